@@ -123,7 +123,7 @@ void ReadEvents(FILE* file)
     Tally skipped;
     const int32_t read = ReadRecords(file, count, skipped);
     if (skipped.Unlisted() > 0)
-        Orvan_Core_Print("Demo script: %d more records skipped\n", skipped.Unlisted());
+        Orvan_Core_Print("Demo script: skipped records not listed above: %d\n", skipped.Unlisted());
     if (read < count)
         Orvan_Core_Print("Demo script: kelda.kvd ends after %d of its %d events; the rest is lost\n",
                          read, count);
@@ -159,7 +159,7 @@ void ResolveEvents()
                              event->name);
     }
     if (listed.Unlisted() > 0)
-        Orvan_Core_Print("Demo script: %d more names match no plugin or command; their events do nothing\n",
+        Orvan_Core_Print("Demo script: names of no plugin or command not listed above: %d\n",
                          listed.Unlisted());
 }
 

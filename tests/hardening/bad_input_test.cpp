@@ -251,7 +251,7 @@ std::vector<std::string> ManyBadRecordsLines()
     for (int i = 0; i < 10; i++)
         lines.push_back("Demo script: record " + std::to_string(i) +
                         " \"Interference Plugin\" is on layer 10, outside 0 to 9; skipped");
-    lines.push_back("Demo script: 20 more records skipped");
+    lines.push_back("Demo script: skipped records not listed above: 20");
     lines.push_back("Post Processing Script....");
     return lines;
 }

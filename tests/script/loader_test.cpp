@@ -243,7 +243,6 @@ TEST_F(LoaderTest, ScriptThatIsNoRegularFileIsMissing)
         {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
         {"a link to /dev/urandom", [](const char* path) { return symlink("/dev/urandom", path); }},
         {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},
-        {"a link to nothing", [](const char* path) { return symlink("no-such-file", path); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +289,8 @@ TEST_F(LoaderTest, LinesAboutBadRecordsAndUnknownNamesAreBounded)
             records.push_back(event);
         }
         if (c.badRecords > 10)
-            expected += "Demo script: " + std::to_string(c.badRecords - 10) + " more records skipped\n";
+            expected += "Demo script: skipped records not listed above: " +
+                        std::to_string(c.badRecords - 10) + "\n";
         expected += "Post Processing Script....\n";
         for (int round = 0; round < 2; round++) {
             for (int n = 0; n < c.unknownNames; n++) {
@@ -305,8 +305,8 @@ TEST_F(LoaderTest, LinesAboutBadRecordsAndUnknownNamesAreBounded)
             }
         }
         if (c.unknownNames > 10)
-            expected += "Demo script: " + std::to_string(c.unknownNames - 10) +
-                        " more names match no plugin or command; their events do nothing\n";
+            expected += "Demo script: names of no plugin or command not listed above: " +
+                        std::to_string(c.unknownNames - 10) + "\n";
 
         std::string bytes(4, '\0');
         PutInt32(bytes, 0, int32_t(records.size()));

@@ -1,16 +1,21 @@
 #include "demo_script.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <set>
-#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+#include <string_view>
+
+#include "failed_start.h"
 #include "host_path.h"
 #include "orvan_core.h"
 #include "orvan_plugin_host.h"
 #include "player_globals.h"
-#include "run_status.h"
 #include "script_event.h"
 #include "win_window.h"
 
@@ -20,6 +25,20 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 namespace {
 
 constexpr int kLayerCount = 10;
+
+// Lines of one kind shown before the rest are only counted: a damaged file
+// of many records would otherwise flood the console.
+constexpr int kListedLines = 10;
+
+// Counts the lines of one kind and says whether this one is still shown.
+class Tally {
+public:
+    bool List() { return ++seen_ <= kListedLines; }
+    int Unlisted() const { return seen_ > kListedLines ? seen_ - kListedLines : 0; }
+
+private:
+    int seen_ = 0;
+};
 
 struct CommandWord {
     const char* name;
@@ -38,18 +57,53 @@ const CommandWord kCommandWords[] = {
 
 // A record the dispatcher cannot run safely is left out: a name without its
 // NUL would be read past its field, a layer outside 0 to 9 has no slot.
-bool RecordIsSound(const ScriptEvent& event, int index)
+bool RecordIsSound(const ScriptEvent& event, int index, Tally& skipped)
 {
     if (!memchr(event.name, '\0', sizeof event.name)) {
-        Orvan_Core_Print("Demo script: record %d has no NUL within its 515-byte name; skipped\n", index);
+        if (skipped.List())
+            Orvan_Core_Print("Demo script: record %d has no NUL within its 515-byte name; skipped\n", index);
         return false;
     }
     if (event.layer < 0 || event.layer >= kLayerCount) {
-        Orvan_Core_Print("Demo script: record %d \"%s\" is on layer %d, outside 0 to 9; skipped\n",
-                         index, event.name, event.layer);
+        if (skipped.List())
+            Orvan_Core_Print("Demo script: record %d \"%s\" is on layer %d, outside 0 to 9; skipped\n",
+                             index, event.name, event.layer);
         return false;
     }
     return true;
+}
+
+// kelda.kvd when it is a regular file that opens for reading; NULL for
+// anything else. The open does not block, so a FIFO or a device of that
+// name is turned away rather than waited on or read without end.
+FILE* OpenScript()
+{
+    const int fd = open(PosixPath("kelda.kvd").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return NULL;
+    struct stat status;
+    FILE* file = NULL;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
+
+// Records are taken one by one until count is reached or the file ends;
+// returns how many were read, sound or not.
+int32_t ReadRecords(FILE* file, int32_t count, Tally& skipped)
+{
+    for (int32_t i = 0; i < count; i++) {
+        std::unique_ptr<ScriptEvent> event(new ScriptEvent);
+        if (fread(event.get(), sizeof *event, 1, file) != 1)
+            return i;
+        if (RecordIsSound(*event, i, skipped)) {
+            g_scriptEvents.push_back(event.get());
+            event.release();
+        }
+    }
+    return count;
 }
 
 void ReadEvents(FILE* file)
@@ -65,22 +119,14 @@ void ReadEvents(FILE* file)
         return;
     }
 
-    // The count is not trusted for allocation: records are taken one by one
-    // until the count is reached or the file ends.
-    for (int32_t i = 0; i < count; i++) {
-        ScriptEvent* event = new ScriptEvent;
-        if (fread(event, sizeof *event, 1, file) != 1) {
-            delete event;
-            Orvan_Core_Print("Demo script: kelda.kvd ends after %d of its %d events; the rest is lost\n",
-                             i, count);
-            return;
-        }
-        if (!RecordIsSound(*event, i)) {
-            delete event;
-            continue;
-        }
-        g_scriptEvents.push_back(event);
-    }
+    // The count is not trusted for allocation.
+    Tally skipped;
+    const int32_t read = ReadRecords(file, count, skipped);
+    if (skipped.Unlisted() > 0)
+        Orvan_Core_Print("Demo script: skipped records not listed above: %d\n", skipped.Unlisted());
+    if (read < count)
+        Orvan_Core_Print("Demo script: kelda.kvd ends after %d of its %d events; the rest is lost\n",
+                         read, count);
 }
 
 // The plugin number or command code for name; CmdUnresolved when neither
@@ -98,27 +144,55 @@ int Resolve(const char* name)
     return matched ? target : CmdUnresolved;
 }
 
-}  // namespace
-
-void LoadDemoScript()
+void ResolveEvents()
 {
-    FILE* file = fopen(PosixPath("kelda.kvd").c_str(), "rb");
-    if (!file) {
-        MessageBoxA(NULL, "Missing File: Unable to find demoscript", "ERROR", MB_OK);
-        exit(kRunFailed);
-    }
-    ReadEvents(file);
-    fclose(file);
-
-    Orvan_Core_Print("Post Processing Script....\n");
-
-    std::set<std::string> reported;
+    // Distinct names that resolve to nothing, held as views of the records'
+    // own names.
+    std::set<std::string_view> unresolved;
+    Tally listed;
     const size_t count = g_scriptEvents.size();
     for (size_t i = 0; i < count; i++) {
         ScriptEvent* event = g_scriptEvents[i];
         event->target = Resolve(event->name);
-        if (event->target == CmdUnresolved && reported.insert(event->name).second)
+        if (event->target == CmdUnresolved && unresolved.insert(event->name).second && listed.List())
             Orvan_Core_Print("Demo script: no plugin or command is named \"%s\"; its events do nothing\n",
                              event->name);
+    }
+    if (listed.Unlisted() > 0)
+        Orvan_Core_Print("Demo script: names of no plugin or command not listed above: %d\n",
+                         listed.Unlisted());
+}
+
+// A start-up that ran out of memory on the script ends: the records read so
+// far go first, so that the line has memory to be written with.
+[[noreturn]] void EndOutOfMemory()
+{
+    const size_t loaded = g_scriptEvents.size();
+    for (ScriptEvent* event : g_scriptEvents)
+        delete event;
+    std::vector<ScriptEvent*>().swap(g_scriptEvents);
+    Orvan_Core_Print("Demo script: out of memory after %zu events\n", loaded);
+    EndFailedStart();
+}
+
+}  // namespace
+
+void LoadDemoScript()
+{
+    FILE* file = OpenScript();
+    if (!file) {
+        MessageBoxA(NULL, "Missing File: Unable to find demoscript", "ERROR", MB_OK);
+        EndFailedStart();
+    }
+    try {
+        ReadEvents(file);
+        fclose(file);
+        file = NULL;
+        Orvan_Core_Print("Post Processing Script....\n");
+        ResolveEvents();
+    } catch (const std::bad_alloc&) {
+        if (file)
+            fclose(file);
+        EndOutOfMemory();
     }
 }

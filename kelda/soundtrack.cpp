@@ -40,8 +40,18 @@ char* ReadImage(FILE* file, int* length)
 bool Fail(const char* why)
 {
     Orvan_Core_Print("Error!\n");
-    if (why)
-        Orvan_Core_Print("%s", why);
+    Orvan_Core_Print("%s", why);
+    FSOUND_Close();
+    return false;
+}
+
+// The console says only "Error!" here; the sound layer's reason goes to
+// standard error for whoever runs the player.
+bool FailToStart()
+{
+    Orvan_Core_Print("Error!\n");
+    fprintf(stderr, "kelda: sound: %s\n", SoundInitFailure());
+    fflush(stderr);
     FSOUND_Close();
     return false;
 }
@@ -54,7 +64,7 @@ bool StartSoundtrack(int32_t* streamLength)
     FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND);
     FSOUND_SetDriver(0);
     if (!FSOUND_Init(44100, 32, 0))
-        return Fail(NULL);
+        return FailToStart();
     FSOUND_Stream_SetBufferSize(100);
 
     FILE* file = fopen(PosixPath(kSoundtrackFile).c_str(), "rb");

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 // Sets g_stream and g_channel and returns true with the stream length in
-// milliseconds. On failure logs "Error!\n" and why, closes the sound library
-// and returns false: the player then ends.
+// milliseconds. On failure logs "Error!\n" and why (when the device does not
+// start, the why goes to standard error in the sound layer's words), closes
+// the sound library and returns false: the player then ends.
 bool StartSoundtrack(int32_t* streamLength);

@@ -74,7 +74,9 @@ bool HoldsWhatItDeclares(int fd, uint64_t size)
 
 bool IsWholeElfSharedObject(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO of a library's name would hold the open until
+    // a writer came; only a regular file passes the check below.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status;

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// True when the file at path is an ELF shared object of this program's
-// class, data encoding and machine whose program header table, section
-// header table (when it has one; sstrip leaves none) and every segment's
-// file contents lie within the file.
+// True when the file at path is a regular file holding an ELF shared object
+// of this program's class, data encoding and machine whose program header
+// table, section header table (when it has one; sstrip leaves none) and
+// every segment's file contents lie within the file. Never blocks: a FIFO or
+// a device is no such file.
 bool IsWholeElfSharedObject(const std::string& path);

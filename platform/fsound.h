@@ -25,6 +25,9 @@ signed char FSOUND_SetOutput(int outputType);
 signed char FSOUND_SetDriver(int driver);
 // Opens the audio device; 0 when no device opens.
 signed char FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned int flags);
+// Not one of FMOD's calls: why the last FSOUND_Init returned 0, in the audio
+// layer's own words (SDL's error text); "" when it did not fail.
+const char* SoundInitFailure();
 // The decode-ahead buffer of streams opened after this call, in milliseconds.
 signed char FSOUND_Stream_SetBufferSize(int milliseconds);
 // With FSOUND_LOADMEMORY, data is an MP3 image of length bytes that stays valid

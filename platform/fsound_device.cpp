@@ -18,6 +18,18 @@ const int kMaxChannels = 1024;
 
 bool g_audioStarted = false;  // SDL's audio subsystem is ours to quit
 
+// Why the last start-up failed. Copied when it fails, since the clean-up
+// after it may set SDL's error text anew; a fixed buffer, as memory may be
+// what ran out.
+char g_initFailure[512];
+
+signed char FailInit(const char* why)
+{
+    SDL_strlcpy(g_initFailure, why && *why ? why : "no reason given", sizeof g_initFailure);
+    FSOUND_Close();
+    return 0;
+}
+
 void MixCallback(void* userdata, Uint8* bytes, int length)
 {
     auto* device = static_cast<SoundDevice*>(userdata);
@@ -61,10 +73,11 @@ signed char FSOUND_SetDriver(int)
 signed char FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned int)
 {
     FSOUND_Close();  // a second start-up begins afresh
+    fsound::g_initFailure[0] = '\0';
     if (mixRate < 8000 || mixRate > 192000)
-        return 0;
+        return fsound::FailInit("mix rate outside 8000 to 192000 Hz");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
+        return fsound::FailInit(SDL_GetError());
     fsound::g_audioStarted = true;
 
     SoundDevice& device = Device();
@@ -79,16 +92,19 @@ signed char FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned int)
     SDL_AudioSpec have;
     // No changes allowed: SDL converts to whatever the hardware wants.
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        FSOUND_Close();
-        return 0;
-    }
+    if (id == 0)
+        return fsound::FailInit(SDL_GetError());
     device.id = id;
     device.rate = mixRate;
     device.bufferFrames = have.samples > 0 ? long(have.samples) : long(fsound::kBufferFrames);
     device.channels.assign(size_t(std::clamp(maxSoftwareChannels, 1, fsound::kMaxChannels)), nullptr);
     SDL_PauseAudioDevice(id, 0);
     return 1;
+}
+
+const char* SoundInitFailure()
+{
+    return fsound::g_initFailure;
 }
 
 signed char FSOUND_SetPaused(int channel, signed char paused)

@@ -3,6 +3,7 @@
 #include "fsound_device.h"
 
 #include <mutex>
+#include <new>
 
 using fsound::Device;
 using fsound::SoundDevice;
@@ -42,14 +43,20 @@ FSOUND_STREAM* FSOUND_Stream_Open(const char* data, unsigned int mode, int offse
     // length bytes at data make the block; the stream starts offset bytes in.
     if (!data || length <= 0 || offset < 0 || offset >= length)
         return nullptr;
-    std::unique_ptr<SoundStream> stream = SoundStream::Open(
-        reinterpret_cast<const unsigned char*>(data) + offset, size_t(length - offset),
-        (mode & FSOUND_MPEGACCURATE) != 0, device.rate, device.bufferFrames, device.streamBufferMs);
-    if (!stream)
+    // The frame scan keeps a list whose length the image decides: an image
+    // that needs more memory than there is cannot be played, like any other.
+    try {
+        std::unique_ptr<SoundStream> stream = SoundStream::Open(
+            reinterpret_cast<const unsigned char*>(data) + offset, size_t(length - offset),
+            (mode & FSOUND_MPEGACCURATE) != 0, device.rate, device.bufferFrames, device.streamBufferMs);
+        if (!stream)
+            return nullptr;
+        auto* handle = reinterpret_cast<FSOUND_STREAM*>(stream.get());
+        device.streams.push_back(std::move(stream));
+        return handle;
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    auto* handle = reinterpret_cast<FSOUND_STREAM*>(stream.get());
-    device.streams.push_back(std::move(stream));
-    return handle;
+    }
 }
 
 int FSOUND_Stream_GetLengthMs(FSOUND_STREAM* handle)

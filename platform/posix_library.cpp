@@ -64,9 +64,9 @@ std::string Locate(const std::string& name)
 HMODULE LoadLibraryA(LPCSTR fileName)
 {
     std::string path = Locate(SharedLibraryName(fileName));
-    // A file that does not hold what its headers declare fails here rather
-    // than fault inside dlopen; one changed between the check and dlopen is
-    // not guarded against.
+    // Anything but a regular file, and a file that does not hold what its
+    // headers declare, fails here rather than block or fault inside dlopen;
+    // one changed between the check and dlopen is not guarded against.
     if (path.empty() || !IsWholeElfSharedObject(path))
         return nullptr;
     return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,7 +43,7 @@ std::string Show(const PlayerResult& run)
 
 PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
                              const std::map<std::string, std::string>& extra, ConsoleSink console,
-                             const std::vector<int>& closed)
+                             const std::vector<int>& closed, unsigned long long addressSpace)
     : folder_(folder), sink_(console)
 {
     std::map<std::string, std::string> env = {
@@ -97,6 +98,11 @@ PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
     RedirectTo(2, folder + "/errors.txt");
     for (int fd : closed)
         close(fd);
+    if (addressSpace) {
+        const rlimit limit = {rlim_t(addressSpace), rlim_t(addressSpace)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(125);
+    }
     const std::string player = folder + "/kelda";
     execl(player.c_str(), player.c_str(), static_cast<char*>(nullptr));
     _exit(127);

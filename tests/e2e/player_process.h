@@ -36,10 +36,12 @@ public:
     // decides SDL's video driver (Xvfb: DISPLAY from KELDA_TEST_DISPLAY);
     // audio goes to SDL's dummy driver and the run is declared unattended.
     // extra entries are set (or, with an empty value, removed) last. The
-    // standard descriptors named in closed are closed for the player.
+    // standard descriptors named in closed are closed for the player. A
+    // nonzero addressSpace is the player's address-space limit in bytes.
     PlayerProcess(const std::string& folder, VideoDriver driver,
                   const std::map<std::string, std::string>& extra = {},
-                  ConsoleSink console = ConsoleSink::File, const std::vector<int>& closed = {});
+                  ConsoleSink console = ConsoleSink::File, const std::vector<int>& closed = {},
+                  unsigned long long addressSpace = 0);
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;

@@ -5,12 +5,14 @@
 // it plays on, with status 1 when the fault stops its start-up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -143,6 +145,8 @@ struct Case {
     End end;
     std::string error;  // text expected on standard error, if any
     bool adjacent = false;  // the lines follow each other with no other line between
+    std::map<std::string, std::string> environment = {};  // for the player, set last
+    unsigned long long addressSpace = 0;  // the player's address-space limit in bytes; 0: none
 };
 
 bool LineMatches(const std::string& line, const std::string& expected)
@@ -213,6 +217,45 @@ std::function<bool(PlayerFolder&)> Script(const std::string& bytes)
     return [=](PlayerFolder& folder) { return folder.WriteFile("kelda.kvd", bytes); };
 }
 
+// kelda.kvd replaced by something else of that name, made by make(path).
+std::function<bool(PlayerFolder&)> ScriptReplacedBy(std::function<int(const char*)> make)
+{
+    return [=](PlayerFolder& folder) {
+        const std::string path = folder.Path() + "/kelda.kvd";
+        return unlink(path.c_str()) == 0 && make(path.c_str()) == 0;
+    };
+}
+
+// A sparse kelda.kvd of `bytes` bytes: the largest count, then zeros, which
+// read as sound, empty-named events on layer 0.
+std::function<bool(PlayerFolder&)> SparseScript(long long bytes)
+{
+    return [=](PlayerFolder& folder) {
+        return folder.WriteFile("kelda.kvd", ScriptFile(INT32_MAX, {})) &&
+               truncate((folder.Path() + "/kelda.kvd").c_str(), off_t(bytes)) == 0;
+    };
+}
+
+// Thirty records on layer 10 before the drawing events.
+std::string ScriptOfManyBadRecords()
+{
+    std::vector<ScriptEvent> events(30, Event("Interference Plugin", 10));
+    events.push_back(Event("clear buffer", 0));
+    events.push_back(Event("Interference Plugin", 1));
+    return ScriptFile(int32_t(events.size()), events);
+}
+
+std::vector<std::string> ManyBadRecordsLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; i++)
+        lines.push_back("Demo script: record " + std::to_string(i) +
+                        " \"Interference Plugin\" is on layer 10, outside 0 to 9; skipped");
+    lines.push_back("Demo script: skipped records not listed above: 20");
+    lines.push_back("Post Processing Script....");
+    return lines;
+}
+
 std::function<bool(PlayerFolder&)> SoundtrackBytes(const std::string& bytes)
 {
     return [=](PlayerFolder& folder) { return folder.WriteFile("data/mellot.mp3", bytes); };
@@ -264,6 +307,29 @@ const std::vector<Case>& Cases()
          {"Demo script: no plugin or command is named \"Nobody Plugin\"; its events do nothing",
           "Demo script: no plugin or command is named \"trigger\"; its events do nothing"},
          End::kPlaysThrough, ""},
+        {"script_of_many_bad_records", Script(ScriptOfManyBadRecords()), ManyBadRecordsLines(),
+         End::kPlaysThrough, "", true},
+        // Only a regular file is a script: anything else of its name is
+        // missing, and is neither waited on nor read without end.
+        {"script_is_a_folder", ScriptReplacedBy([](const char* path) { return mkdir(path, 0755); }),
+         {"Loading and post-processing demo script..."}, End::kStopsEarly,
+         "ERROR: Missing File: Unable to find demoscript"},
+        {"script_is_a_fifo", ScriptReplacedBy([](const char* path) { return mkfifo(path, 0644); }),
+         {"Loading and post-processing demo script..."}, End::kStopsEarly,
+         "ERROR: Missing File: Unable to find demoscript"},
+        {"script_links_to_dev_urandom",
+         ScriptReplacedBy([](const char* path) { return symlink("/dev/urandom", path); }),
+         {"Loading and post-processing demo script..."}, End::kStopsEarly,
+         "ERROR: Missing File: Unable to find demoscript"},
+        {"script_links_to_dev_null",
+         ScriptReplacedBy([](const char* path) { return symlink("/dev/null", path); }),
+         {"Loading and post-processing demo script..."}, End::kStopsEarly,
+         "ERROR: Missing File: Unable to find demoscript"},
+        // 4 GB of events under a 1 GB address space. One GL thread keeps
+        // Mesa's own share of the space small (about 0.6 GB).
+        {"script_larger_than_memory", SparseScript(4LL << 30),
+         {"Loading and post-processing demo script...", "Demo script: out of memory after *"},
+         End::kStopsEarly, "", true, {{"LP_NUM_THREADS", "1"}}, 1ULL << 30},
 
         // The soundtrack.
         {"soundtrack_missing",
@@ -382,6 +448,10 @@ const std::vector<Case>& Cases()
         // segments tell.
         {"plugin_without_section_headers_cut_to_9444_bytes", CutLibrary("zanthe", 9444, WithoutSectionHeaders),
          cutLibraryLines, End::kPlaysThrough, "", true},
+        // Opened to look at, a FIFO would wait for a writer for ever.
+        {"plugin_is_a_fifo",
+         [](PlayerFolder& folder) { return mkfifo((folder.Path() + "/zanthe.so").c_str(), 0644) == 0; },
+         cutLibraryLines, End::kPlaysThrough, "", true},
     };
     return cases;
 }
@@ -397,6 +467,11 @@ class BadInput : public ::testing::TestWithParam<Case> {
 TEST_P(BadInput, IsLoggedAndThePlayerEndsByItself)
 {
     const Case& c = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    if (c.addressSpace)
+        GTEST_SKIP() << "the address sanitizer reserves terabytes of address space for its shadow "
+                        "memory: no address-space limit lets the player start";
+#endif
     PlayerFolder folder;
     ASSERT_TRUE(folder.AddPlayer());
     ASSERT_TRUE(folder.AddPlugin("pravik"));
@@ -404,7 +479,8 @@ TEST_P(BadInput, IsLoggedAndThePlayerEndsByItself)
     ASSERT_TRUE(folder.WriteSoundtrack(kSoundtrackMs));
     ASSERT_TRUE(c.prepare(folder));
 
-    PlayerProcess player(folder.Path(), VideoDriver::Offscreen);
+    PlayerProcess player(folder.Path(), VideoDriver::Offscreen, c.environment, ConsoleSink::File, {},
+                         c.addressSpace);
     PlayerResult run = player.Wait(kTimeout);
     const std::string shown = Show(run);
     ASSERT_TRUE(run.exited) << shown;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gnu/libc-version.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -237,6 +242,41 @@ TEST_F(Loader, LibrariesForAnotherMachineOrWithWrappingHeadersAreRefused)
         memcpy(&image[0], &header, sizeof header);
         memcpy(&image[own.e_phoff + stack * sizeof segment], &segment, sizeof segment);
         ExpectRefused("edited_" + std::to_string(n++), image, c.what);
+    }
+}
+
+// Only a regular file is a library: a FIFO, a folder or a device of a
+// library's name is refused, and the FIFO without waiting for a writer. A
+// check that does wait is let go, once the time is up, by a writer.
+TEST_F(Loader, WhatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    const struct {
+        const char* what;
+        std::function<int(const char*)> make;
+    } cases[] = {
+        {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+        {"a folder", [](const char* path) { return mkdir(path, 0755); }},
+        {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "odd_" + std::to_string(n++);
+        const std::string file = name + ".so";
+        ASSERT_EQ(0, c.make(file.c_str()));
+        std::future<bool> checked = std::async(std::launch::async, [&] {
+            return IsWholeElfSharedObject(file) || LoadLibraryA((name + ".DLL").c_str()) != nullptr;
+        });
+        if (checked.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the check waits on " << c.what;
+            // A writer's open succeeds only while a reader waits in its own.
+            while (checked.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+                const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    close(writer);
+            }
+        }
+        EXPECT_FALSE(checked.get());
     }
 }
 

@@ -2,8 +2,13 @@
 // recorder plugins loaded through the plugin host.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "demo_script.h"
 #include "kvd_timeline.h"
@@ -223,6 +228,94 @@ TEST_F(LoaderTest, MissingScriptShowsItsBoxAndEndsWithStatusOne)
 {
     EXPECT_EXIT(LoadDemoScript(), ::testing::ExitedWithCode(1),
                 "ERROR: Missing File: Unable to find demoscript");
+}
+
+// Only a regular file is a script. Whatever else bears its name is missing:
+// it is not waited on (a FIFO), read without end (a device) or taken as an
+// empty script (a folder). The alarm ends a loader that waits.
+TEST_F(LoaderTest, ScriptThatIsNoRegularFileIsMissing)
+{
+    const struct {
+        const char* what;
+        std::function<int(const char*)> make;
+    } cases[] = {
+        {"a folder", [](const char* path) { return mkdir(path, 0755); }},
+        {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+        {"a link to /dev/urandom", [](const char* path) { return symlink("/dev/urandom", path); }},
+        {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, c.make("kelda.kvd"));
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                LoadDemoScript();
+            },
+            ::testing::ExitedWithCode(1), "ERROR: Missing File: Unable to find demoscript");
+        ASSERT_EQ(0, remove("kelda.kvd"));
+    }
+}
+
+// A damaged file of many records: the first ten faults of each kind are
+// listed, the rest only counted on one line.
+TEST_F(LoaderTest, LinesAboutBadRecordsAndUnknownNamesAreBounded)
+{
+    const struct {
+        int badRecords;    // alternately on layer 10 and without a NUL in the name
+        int unknownNames;  // distinct, each used twice
+    } cases[] = {{0, 0}, {10, 10}, {11, 12}, {24, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.badRecords) + " bad records, " + std::to_string(c.unknownNames) +
+                     " unknown names");
+        ClearScriptEvents();
+        std::vector<ScriptEvent> records;
+        std::string expected;
+        int listed = 0;
+        for (int i = 0; i < c.badRecords; i++) {
+            ScriptEvent event = {};
+            if (i % 2 == 0) {
+                strcpy(event.name, "bad");
+                event.layer = 10;
+                if (listed++ < 10)
+                    expected += "Demo script: record " + std::to_string(i) +
+                                " \"bad\" is on layer 10, outside 0 to 9; skipped\n";
+            } else {
+                memset(event.name, 'y', sizeof event.name);
+                if (listed++ < 10)
+                    expected += "Demo script: record " + std::to_string(i) +
+                                " has no NUL within its 515-byte name; skipped\n";
+            }
+            records.push_back(event);
+        }
+        if (c.badRecords > 10)
+            expected += "Demo script: skipped records not listed above: " +
+                        std::to_string(c.badRecords - 10) + "\n";
+        expected += "Post Processing Script....\n";
+        for (int round = 0; round < 2; round++) {
+            for (int n = 0; n < c.unknownNames; n++) {
+                ScriptEvent event = {};
+                const std::string name = "Nobody " + std::to_string(n);
+                strcpy(event.name, name.c_str());
+                event.layer = n % 10;
+                records.push_back(event);
+                if (round == 0 && n < 10)
+                    expected += "Demo script: no plugin or command is named \"" + name +
+                                "\"; its events do nothing\n";
+            }
+        }
+        if (c.unknownNames > 10)
+            expected += "Demo script: names of no plugin or command not listed above: " +
+                        std::to_string(c.unknownNames - 10) + "\n";
+
+        std::string bytes(4, '\0');
+        PutInt32(bytes, 0, int32_t(records.size()));
+        bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * kRecord);
+        folder_.WriteBytes(bytes);
+
+        EXPECT_EQ(expected, Load());
+        EXPECT_EQ(g_scriptEvents.size(), size_t(2 * c.unknownNames));
+    }
 }
 
 }  // namespace

@@ -1,14 +1,31 @@
 // A decode of a JPEG's scans by libjpeg, the decoder under DevIL, only to learn
-// whether their coded data is whole.
+// whether their coded data is whole and DevIL's decode of it stays bounded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+// More scans than any encoder writes for one picture (libjpeg-turbo's own
+// TurboJPEG stops at this count too): each scan is a pass over the whole
+// picture, so a file of thousands of them, a few bytes each, would take
+// minutes to decode.
+constexpr int kMaxJpegScans = 500;
+
+// The most memory the decode may take. Only a picture of several scans holds
+// all its coefficients at once, two bytes for each of its samples; this
+// takes a progressive picture of up to 67 million grey pixels (about 8000 a
+// side), or 44 million colour pixels in the usual 4:2:0, 22 million in 4:4:4.
+constexpr long kMaxJpegDecodeMemory = 128L << 20;
+
 // Whether libjpeg reads the whole image from the bytes without running out
-// of coded data before a scan is complete. DevIL does not tell: where the
-// data stops at a marker, libjpeg fills the rest of the picture with grey,
-// warns, and DevIL takes the picture as decoded. An arithmetic-coded image
-// never passes: there libjpeg reads zeros on at a marker without a warning,
-// as that coding allows, so a cut cannot be told from a whole image.
-bool JpegCodedDataWhole(const uint8_t* data, size_t size);
+// of coded data before a scan is complete, without finding it damaged (a
+// code no table holds, a restart marker out of place), within kMaxJpegScans
+// scans and kMaxJpegDecodeMemory bytes. DevIL does not tell: where the data
+// stops at a marker, libjpeg fills the rest of the picture with grey, warns,
+// and DevIL takes the picture as decoded. Bytes before a marker that belong
+// to no segment, as some cameras write them, are no damage. An
+// arithmetic-coded image passes only where ownEndMarker says the bytes end
+// in the file's own end marker: at a marker libjpeg reads zeros on without a
+// warning, as that coding allows, so a cut cannot be told from a whole image
+// by its data.
+bool JpegCodedDataWhole(const uint8_t* data, size_t size, bool ownEndMarker);

@@ -222,7 +222,7 @@ TEST_F(JpegCheckMemory, RunningOutAtAnyAllocationOfTheCheckRefusesTheFile)
     {
         // The bytes the check reads: the file with the marker added back.
         LibjpegAllocations counting;
-        ASSERT_TRUE(JpegCodedDataWhole(whole.data(), whole.size()));
+        ASSERT_TRUE(JpegCodedDataWhole(whole.data(), whole.size(), true));
         allocations = counting.Count();
     }
     ASSERT_GT(allocations, 0);

@@ -51,7 +51,10 @@ void Quiet(j_common_ptr) {}
 // Called by libjpeg at least once a scan as it works through the data.
 void Progress(j_common_ptr info)
 {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    const uint64_t scans = static_cast<uint64_t>(decompress->input_scan_number);
+    if (scans > kMaxJpegScans ||
+        scans * decompress->image_width * decompress->image_height > kMaxJpegScanPixels)
         Stop(info);
 }
 

@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// More scans than any encoder writes for one picture (libjpeg-turbo's own
-// TurboJPEG stops at this count too): each scan is a pass over the whole
-// picture, so a file of thousands of them, a few bytes each, would take
-// minutes to decode.
+// Each scan is a pass over the whole picture, and a crafted file can hold
+// thousands of them, a few bytes each, that would take minutes to decode. A
+// decode stops at more scans than any encoder writes for one picture
+// (libjpeg-turbo's own TurboJPEG stops at this count too), and where its
+// scans, counted in pixels of the picture each, pass over more pixels than
+// 16 scans of the largest progressive picture taken (or 100 scans of
+// 3200 x 3200 pixels): about a second's work.
 constexpr int kMaxJpegScans = 500;
+constexpr uint64_t kMaxJpegScanPixels = uint64_t(1) << 30;
 
 // The most memory the decode may take. Only a picture of several scans holds
 // all its coefficients at once, two bytes for each of its samples; this
@@ -19,8 +23,8 @@ constexpr long kMaxJpegDecodeMemory = 128L << 20;
 
 // Whether libjpeg reads the whole image from the bytes without running out
 // of coded data before a scan is complete, without finding it damaged (a
-// code no table holds, a restart marker out of place), within kMaxJpegScans
-// scans and kMaxJpegDecodeMemory bytes. DevIL does not tell: where the data
+// code no table holds, a restart marker out of place), within the scan limits
+// and kMaxJpegDecodeMemory bytes. DevIL does not tell: where the data
 // stops at a marker, libjpeg fills the rest of the picture with grey, warns,
 // and DevIL takes the picture as decoded. Bytes before a marker that belong
 // to no segment, as some cameras write them, are no damage. An

@@ -213,6 +213,27 @@ Bytes AllButTheLastScanWithEndMarker(const Bytes& whole)
     return WithEndMarker(AllButTheLastScan(whole));
 }
 
+// Eight bytes in the middle of the first scan's coded data overwritten with
+// coded 0xFF bytes: 32 one bits, a code that no table of cjpeg's holds.
+Bytes OnesInTheFirstScan(const Bytes& whole)
+{
+    Bytes damaged = whole;
+    const size_t middle = (JpegScanData(whole, 0) + JpegScanDataEnd(whole, 0)) / 2;
+    for (size_t at = middle; at < middle + 8 && at < damaged.size(); at++)
+        damaged[at] = (at - middle) % 2 == 0 ? 0xFF : 0x00;
+    return damaged;
+}
+
+// The first restart marker numbered as the fourth.
+Bytes RestartOutOfPlace(const Bytes& whole)
+{
+    Bytes damaged = whole;
+    const size_t restart = JpegNextMarker(whole, JpegScanData(whole, 0));
+    if (restart + 1 < damaged.size())
+        damaged[restart + 1] = 0xD3;
+    return damaged;
+}
+
 Bytes AsBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
@@ -304,6 +325,14 @@ INSTANTIATE_TEST_SUITE_P(
                    AllButTheLastScan, false},
         DamageCase{"cjpeg_colour_scans_without_its_last_colour", "tests/textures/encoders/cjpeg_colour_scans.jpg",
                    AllButTheLastScan, false},
+
+        // Damaged inside the coded data: djpeg warns and guesses on.
+        DamageCase{"cjpeg_with_a_code_no_table_holds", "tests/textures/encoders/cjpeg_baseline.jpg",
+                   OnesInTheFirstScan, false},
+        DamageCase{"cjpeg_progressive_with_a_code_no_table_holds", "tests/textures/encoders/cjpeg_progressive.jpg",
+                   OnesInTheFirstScan, false},
+        DamageCase{"cjpeg_restarts_with_a_restart_marker_out_of_place", "tests/textures/encoders/cjpeg_restarts.jpg",
+                   RestartOutOfPlace, false},
 
         // Cut as above and then given the end marker: the marker vouches for
         // nothing.

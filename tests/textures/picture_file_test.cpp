@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_file.h"
@@ -63,18 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"empty_asked_for_no_start", {}, 64, {}, true}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
-// Two gigabytes that hold no picture are refused before they take any
-// memory: by their first bytes, or by their size.
-TEST(PictureFileUnread, HugeFileOfAnotherKindOrOverTheCapTakesNoMemory)
+// Files that hold no picture are refused before they take any memory: one
+// of another kind as large as the cap by its first bytes, one of two
+// gigabytes by its size.
+TEST(PictureFileUnread, FileOfAnotherKindOrOverTheCapTakesNoMemory)
 {
     TempDir dir;
-    for (const std::string& start : {std::string("Not a picture."), std::string("\xFF\xD8\xFF\xE0")}) {
+    const std::pair<std::string, off_t> files[] = {{"Not a picture.", off_t(kMaxPictureFileSize)},
+                                                   {"\xFF\xD8\xFF\xE0", off_t(2) << 30}};
+    for (const auto& [start, size] : files) {
         SCOPED_TRACE(start);
         const std::string path = dir.Path("huge");
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, start.data(), start.size()), ssize_t(start.size()));
-        ASSERT_EQ(ftruncate(fd, off_t(2) << 30), 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
         ASSERT_EQ(close(fd), 0);
         std::vector<uint8_t> contents;
         EXPECT_FALSE(ReadWholeFile(path, kMaxPictureFileSize, contents, kJpegStart));
@@ -82,14 +88,24 @@ TEST(PictureFileUnread, HugeFileOfAnotherKindOrOverTheCapTakesNoMemory)
     }
 }
 
-// A FIFO is never opened to wait for a writer, nor read.
+// A FIFO is never opened to wait for a writer, nor read. Were the read to
+// wait, a writer opened after a generous while lets it end.
 TEST(PictureFileUnread, FifoIsRefusedAtOnce)
 {
     TempDir dir;
     const std::string path = dir.Path("fifo");
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     std::vector<uint8_t> contents;
-    EXPECT_FALSE(ReadWholeFile(path, kMaxPictureFileSize, contents));
+    std::future<bool> read =
+        std::async(std::launch::async, [&] { return ReadWholeFile(path, kMaxPictureFileSize, contents); });
+    const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) {
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+    }
+    EXPECT_TRUE(ended) << "the read waited for a writer";
+    EXPECT_FALSE(read.get());
 }
 
 }  // namespace

@@ -30,24 +30,31 @@ void AdobeCmykToRgb(const uint8_t* cmyk, size_t pixels, uint8_t* rgb)
     }
 }
 
-// Loads the file into the bound DevIL image. DevIL refuses a file that ends
-// without its end-of-image marker, as some cameras and encoders write them,
-// even where libjpeg reads the whole picture. Such a file goes to DevIL from
-// memory with the marker added, but only when its scans cover the whole
-// picture and their coded data is whole: a file cut inside its data would
-// otherwise show with its missing part in grey, or made up from zeros where
-// it is arithmetic-coded. An arithmetic-coded file therefore needs its own
+// Loads the file's bytes into the bound DevIL image, only after the checks
+// have passed them: DevIL takes any picture it can make something of. A file
+// whose segments run past its end would make DevIL's reader spin forever, and
+// one cut short or damaged inside its coded data would show with its missing
+// part in grey. DevIL refuses a file that ends without its end-of-image
+// marker, as some cameras and encoders write them, even where libjpeg reads
+// the whole picture; such a file gets the marker added, but only when its
+// scans cover the whole picture. An arithmetic-coded file needs its own
 // marker, as nothing else tells its whole data from cut.
-bool LoadIntoDevil(const std::string& path, std::vector<uint8_t>& contents)
+bool LoadIntoDevil(std::vector<uint8_t>& contents)
 {
-    if (!JpegEndsInFinalScan(contents.data(), contents.size()))
-        return ilLoadImage(path.c_str());
-    try {
-        contents.insert(contents.end(), {0xFF, 0xD9});
-    } catch (const std::bad_alloc&) {
+    if (!JpegSegmentsFit(contents.data(), contents.size()))
         return false;
+    const JpegEnding ending = JpegEndingOf(contents.data(), contents.size());
+    if (ending == JpegEnding::kShort)
+        return false;
+    if (ending == JpegEnding::kInFinalScan) {
+        try {
+            contents.insert(contents.end(), {0xFF, 0xD9});
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
-    return contents.size() <= UINT32_MAX && JpegCodedDataWhole(contents.data(), contents.size()) &&
+    return contents.size() <= UINT32_MAX &&
+           JpegCodedDataWhole(contents.data(), contents.size(), ending == JpegEnding::kEndMarker) &&
            ilLoadL(IL_JPG, contents.data(), static_cast<ILuint>(contents.size()));
 }
 
@@ -62,18 +69,18 @@ int ImportJpeg(char* file, Texture* record)
     ilBindImage(image);
 
     // A failed decode leaves the image at its declared size with pixels
-    // DevIL never wrote, so nothing of it may be used. A file whose segments
-    // run past its end would make DevIL's reader spin forever, so it is
-    // refused before DevIL sees it.
-    std::string path = PosixPath(file);
+    // DevIL never wrote, so nothing of it may be used. The file is read once,
+    // and only a regular file that starts like a JPEG (its start marker and
+    // the next marker's byte) is read whole.
+    static const std::vector<uint8_t> kJpegStart = {0xFF, 0xD8, 0xFF};
     std::vector<uint8_t> contents;
     bool read = false;
     try {
-        read = ReadWholeFile(path, SIZE_MAX, contents);
+        read = ReadWholeFile(PosixPath(file), kMaxPictureFileSize, contents, kJpegStart);
     } catch (const std::bad_alloc&) {
         read = false;
     }
-    if (!read || !JpegSegmentsFit(contents.data(), contents.size()) || !LoadIntoDevil(path, contents)) {
+    if (!read || !LoadIntoDevil(contents)) {
         Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
         ilDeleteImages(1, &image);
         return -1;

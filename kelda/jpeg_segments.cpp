@@ -188,7 +188,7 @@ bool JpegHasAdobeMarker(const uint8_t* data, size_t size)
     return found;
 }
 
-bool JpegEndsInFinalScan(const uint8_t* data, size_t size)
+JpegEnding JpegEndingOf(const uint8_t* data, size_t size)
 {
     Coverage coverage;
     const WalkEnd end = WalkSegments(data, size, [&coverage](uint8_t code, const uint8_t* segment, size_t length) {
@@ -196,5 +196,9 @@ bool JpegEndsInFinalScan(const uint8_t* data, size_t size)
             return coverage.Frame(code, segment, length);
         return code != kSos || coverage.Scan(segment, length);
     });
-    return end == WalkEnd::kInScan && coverage.Whole();
+    if (!coverage.Whole())
+        return JpegEnding::kShort;
+    if (end == WalkEnd::kImageEnd)
+        return JpegEnding::kEndMarker;
+    return end == WalkEnd::kInScan ? JpegEnding::kInFinalScan : JpegEnding::kShort;
 }

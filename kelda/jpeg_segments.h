@@ -17,8 +17,16 @@ bool JpegSegmentsFit(const uint8_t* data, size_t size);
 // store their inks inverted, Photoshop's way.
 bool JpegHasAdobeMarker(const uint8_t* data, size_t size);
 
-// Whether the bytes end inside a scan's coded data with no end-of-image
-// marker, after scans that code every coefficient of every component of the
-// frame to its last bit: only the end of that scan's data and the marker can
-// be missing. Whether the coded data is whole only decoding can tell.
-bool JpegEndsInFinalScan(const uint8_t* data, size_t size);
+// How a JPEG's bytes end, as its marker segments tell. Whether the coded
+// data is whole only decoding can tell.
+enum class JpegEnding {
+    // At the end-of-image marker, after scans that code every coefficient of
+    // every component of the frame to its last bit.
+    kEndMarker,
+    // Inside a scan's coded data with no end-of-image marker, after such
+    // scans: only the end of that scan's data and the marker can be missing.
+    kInFinalScan,
+    // Anywhere else: short of a scan, between segments, or not a JPEG.
+    kShort,
+};
+JpegEnding JpegEndingOf(const uint8_t* data, size_t size);

@@ -1,24 +1,66 @@
 #include "host_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents)
-{
-    FILE* in = fopen(path.c_str(), "rb");
-    if (!in)
-        return false;
-    bool ok = fseek(in, 0, SEEK_END) == 0;
-    long size = ok ? ftell(in) : -1;
-    ok = ok && size >= 0 && static_cast<size_t>(size) <= maxSize && fseek(in, 0, SEEK_SET) == 0;
-    try {
-        if (ok) {
-            contents.resize(static_cast<size_t>(size));
-            ok = contents.empty() || fread(contents.data(), contents.size(), 1, in) == 1;
-        }
-    } catch (...) {
-        fclose(in);
-        throw;
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// The descriptor closed on every way out, bad_alloc included.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
     }
-    fclose(in);
-    return ok;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads exactly size bytes; false at an error or an end before them.
+bool ReadFully(int fd, uint8_t* into, size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = read(fd, into, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
+                   const std::vector<uint8_t>& start)
+{
+    // Without O_NONBLOCK opening a FIFO would wait for a writer.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<uint64_t>(info.st_size) > maxSize)
+        return false;
+    const size_t size = static_cast<size_t>(info.st_size);
+    if (size < start.size())
+        return false;
+    // The first bytes alone first, so that a file of another kind is never
+    // read whole.
+    std::vector<uint8_t> head(start.size());
+    if (!ReadFully(file.Get(), head.data(), head.size()) || head != start)
+        return false;
+    contents.resize(size);
+    std::copy(head.begin(), head.end(), contents.begin());
+    return ReadFully(file.Get(), contents.data() + start.size(), size - start.size());
 }

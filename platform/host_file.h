@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+// The largest picture file an importer reads whole: more than any picture
+// the importers take (256 MiB of pixels) needs.
+constexpr size_t kMaxPictureFileSize = 512u << 20;
+
 // Reads the file at path into contents; false when it cannot be opened or
-// read, or holds more than maxSize bytes. Throws bad_alloc when memory runs
-// out.
-bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents);
+// read, is no regular file (a FIFO, a device or a folder, which are never
+// waited on), holds more than maxSize bytes, or does not begin with the
+// bytes of start, which are read and compared before the rest. Throws
+// bad_alloc when memory runs out.
+bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
+                   const std::vector<uint8_t>& start = {});

@@ -29,7 +29,6 @@ std::mutex g_lock;
 std::set<DibSection*> g_sections;
 
 const size_t kFileHeaderSize = 14;
-const size_t kMaxFileSize = 512u << 20;
 const uint64_t kMaxPixelBytes = 256u << 20;
 const LONG kMaxSide = 32768;
 
@@ -204,7 +203,7 @@ SDL_Surface* SurfaceForDepth(SDL_Surface* surface, int bits)
 DibSection* LoadDibSection(LPCSTR name, const char*& reason)
 {
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(PosixPath(name), kMaxFileSize, data)) {
+    if (!ReadWholeFile(PosixPath(name), kMaxPictureFileSize, data)) {
         reason = "cannot read the file";
         return nullptr;
     }

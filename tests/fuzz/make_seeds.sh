@@ -83,6 +83,40 @@ cp "$here/../textures/cmyk/plas_1_ycck.jpg" "$d/adobe_ycck.jpg"
 # Arithmetic-coded, whole and without its end marker.
 cp "$here/../textures/encoders/cjpeg_arithmetic_progressive.jpg" "$d/arithmetic.jpg"
 head -c -2 "$d/arithmetic.jpg" > "$d/arithmetic_unended.jpg"
+# Crafted: the grey picture claiming 9456 x 9456 pixels, the colour one cut a
+# third into its coded data and given its end marker, and the progressive
+# one with its last scan standing 510 times.
+python3 - "$d" <<'PY'
+import sys
+d = sys.argv[1] + "/"
+
+def scans(jpeg):
+    at, found = 2, []
+    while jpeg[at] == 0xFF and jpeg[at + 1] != 0xD9:
+        length = jpeg[at + 2] << 8 | jpeg[at + 3]
+        if jpeg[at + 1] == 0xDA:
+            end = at + 2 + length
+            while not (jpeg[end] == 0xFF and jpeg[end + 1] not in (0x00, 0xFF) and not 0xD0 <= jpeg[end + 1] <= 0xD7):
+                end += 1
+            found.append((at, at + 2 + length, end))
+            at = end
+        else:
+            at += 2 + length
+    return found
+
+grey = bytearray(open(d + "grey.jpg", "rb").read())
+frame = grey.index(b"\xff\xc0")
+grey[frame + 5:frame + 9] = bytes([0x24, 0xF0, 0x24, 0xF0])
+open(d + "bomb.jpg", "wb").write(grey)
+
+colour = open(d + "colour.jpg", "rb").read()
+header, data, end = scans(colour)[0]
+open(d + "colour_cut_marked.jpg", "wb").write(colour[:data + (end - data) // 3] + b"\xff\xd9")
+
+progressive = open(d + "progressive.jpg", "rb").read()
+header, data, end = scans(progressive)[-1]
+open(d + "flood.jpg", "wb").write(progressive[:end] + progressive[header:end] * 509 + progressive[end:])
+PY
 
 d=$corpus/fuzz_soundtrack
 tmp=$(mktemp -d)

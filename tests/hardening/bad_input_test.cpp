@@ -5,6 +5,7 @@
 // it plays on, with status 1 when the fault stops its start-up.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "console_lines.h"
+#include "crafted_jpeg.h"
 #include "elf_image.h"
 #include "file_contents.h"
 #include "mp3_writer.h"
@@ -133,6 +135,40 @@ std::string JpegClaimingAHugeFrame()
     return s;
 }
 
+std::string FuzzSeed(const char* leaf)
+{
+    return FileContents(std::string(KELDA_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_jpeg/" + leaf);
+}
+
+// A few hundred bytes whose frame header claims the largest grey picture
+// taken, 9456 x 9456 pixels: a decompression bomb.
+std::string JpegBomb()
+{
+    return JpegClaimingSize(FuzzSeed("grey.jpg"), 9456, 9456);
+}
+
+// A progressive JPEG whose last scan, a refinement, stands 5000 times, and
+// whose frame claims 9456 x 9456 pixels: each scan is a pass over them all.
+std::string JpegFloodOfScans()
+{
+    const std::string progressive = FuzzSeed("progressive.jpg");
+    int scans = 0;
+    for (size_t at = progressive.find("\xFF\xDA"); at != std::string::npos; at = progressive.find("\xFF\xDA", at + 2))
+        scans++;
+    return JpegClaimingSize(JpegWithScanRepeated(progressive, scans - 1, 5000), 9456, 9456);
+}
+
+// Two gigabytes of a file that is no JPEG, sparse on the disk.
+bool WriteHugeText(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const std::string text = "Not a picture.\n";
+    const bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size()) && ftruncate(fd, off_t(2) << 30) == 0;
+    return close(fd) == 0 && ok;
+}
+
 enum class End {
     kPlaysThrough,  // to the end of the stream and the normal shutdown
     kStopsEarly,    // the player ends right after the expected lines
@@ -195,6 +231,20 @@ std::function<bool(PlayerFolder&)> Picture(const std::string& file, const std::s
         return folder.WriteFile("quenfal.so", BuiltFile("picture_probe.so")) &&
                folder.WriteFile("pictures.txt", file + " " + size + "\n") &&
                (bytes.empty() || folder.WriteFile(file, bytes));
+    };
+}
+
+// The picture probe loading a crafted file; no file, no run.
+std::function<bool(PlayerFolder&)> CraftedPicture(const std::string& file, const std::string& bytes)
+{
+    return [=](PlayerFolder& folder) { return !bytes.empty() && Picture(file, bytes)(folder); };
+}
+
+// The picture probe loading data/<leaf>, which prepare puts there.
+std::function<bool(PlayerFolder&)> PictureMadeBy(const std::string& leaf, bool (*prepare)(const std::string& path))
+{
+    return [=](PlayerFolder& folder) {
+        return Picture("data/" + leaf, "")(folder) && prepare(folder.Path() + "/data/" + leaf);
     };
 }
 
@@ -382,6 +432,24 @@ const std::vector<Case>& Cases()
          End::kPlaysThrough, ""},
         {"picture_jpeg_claiming_a_huge_frame", Picture("data/huge.jpg", JpegClaimingAHugeFrame()),
          {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/huge.jpg\"!",
+          jpegFailed, "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, ""},
+        // Crafted to cost much for few bytes, or not to be read at all.
+        {"picture_jpeg_bomb", CraftedPicture("data/bomb.jpg", JpegBomb()),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/bomb.jpg\"!",
+          jpegFailed, "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, ""},
+        {"picture_jpeg_flood_of_scans", CraftedPicture("data/flood.jpg", JpegFloodOfScans()),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/flood.jpg\"!",
+          jpegFailed, "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, ""},
+        {"picture_jpeg_two_gigabytes_of_text", PictureMadeBy("huge.jpg", WriteHugeText),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/huge.jpg\"!",
+          jpegFailed, "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, ""},
+        {"picture_jpeg_fifo",
+         PictureMadeBy("fifo.jpg", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/fifo.jpg\"!",
           jpegFailed, "debug:[picture probe0: -1, none]"},
          End::kPlaysThrough, ""},
         {"picture_jpeg_that_is_text",

@@ -1,6 +1,7 @@
 #include "texture_files.h"
 
 #include <IL/il.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -131,7 +132,7 @@ Bytes ReadWhole(const std::string& path)
 
 bool Djpeg(const std::string& path, int& width, int& height, Bytes& topRowFirst)
 {
-    std::string command = "djpeg '" + path + "' 2>/dev/null";
+    std::string command = "djpeg -rgb '" + path + "' 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         return false;
@@ -141,7 +142,31 @@ bool Djpeg(const std::string& path, int& width, int& height, Bytes& topRowFirst)
         topRowFirst.resize(static_cast<size_t>(width) * height * 3);
         ok = fread(topRowFirst.data(), 1, topRowFirst.size(), out) == topRowFirst.size();
     }
-    return pclose(out) == 0 && ok;
+    const int status = pclose(out);
+    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2) && ok;
+}
+
+bool Cjpeg(const std::string& path, int width, int height, int channels, const Bytes& topRowFirst,
+           const std::string& options)
+{
+    std::string command = "cjpeg " + options + " -outfile '" + path + "' 2>/dev/null";
+    FILE* in = popen(command.c_str(), "w");
+    if (!in)
+        return false;
+    fprintf(in, "P%d %d %d 255\n", channels == 1 ? 5 : 6, width, height);
+    const bool written = fwrite(topRowFirst.data(), 1, topRowFirst.size(), in) == topRowFirst.size();
+    return pclose(in) == 0 && written;
+}
+
+Bytes Pattern(int width, int height, int channels)
+{
+    Bytes pixels(static_cast<size_t>(width) * height * channels);
+    size_t at = 0;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            for (int c = 0; c < channels; c++)
+                pixels[at++] = static_cast<uint8_t>((x * (3 + c) + y * (5 - c) + (x * y) % 13 * 9) & 0xFF);
+    return pixels;
 }
 
 size_t JpegNextMarker(const Bytes& jpeg, size_t from)
@@ -166,18 +191,23 @@ size_t CodedDataEnd(const Bytes& jpeg, size_t from)
 
 // Walks the segments of a JPEG without fill bytes, as encoders write them,
 // handing the start of each scan's coded data in turn to stop(), until it
-// says true; returns that start, or the size of the bytes.
+// says true; returns that start, or the size of the bytes. header, if given,
+// gets where that scan's header begins.
 template <typename Stop>
-size_t FindScan(const Bytes& jpeg, Stop stop)
+size_t FindScan(const Bytes& jpeg, Stop stop, size_t* header = nullptr)
 {
     size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9) {
         const bool scan = jpeg[at + 1] == 0xDA;
+        const size_t marker = at;
         at += 2 + (size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
         if (!scan)
             continue;
-        if (stop(at))
+        if (stop(at)) {
+            if (header)
+                *header = marker;
             return at;
+        }
         at = CodedDataEnd(jpeg, at);
     }
     return jpeg.size();
@@ -194,6 +224,14 @@ size_t JpegScanData(const Bytes& jpeg, int scan)
 size_t JpegScanDataEnd(const Bytes& jpeg, int scan)
 {
     return CodedDataEnd(jpeg, JpegScanData(jpeg, scan));
+}
+
+size_t JpegScanHeader(const Bytes& jpeg, int scan)
+{
+    int n = 0;
+    size_t header = jpeg.size();
+    FindScan(jpeg, [&](size_t) { return n++ == scan; }, &header);
+    return header;
 }
 
 int JpegScanCount(const Bytes& jpeg)

@@ -66,9 +66,20 @@ bool WriteJpeg(const std::string& path, int width, int height, int channels,
 bool WritePng(const std::string& path, int width, int height, const Bytes& rgba);
 Bytes ReadWhole(const std::string& path);
 
-// The picture that djpeg, libjpeg's own decoder, makes of a JPEG file: rows
-// of width x 3 bytes, top row first. False when djpeg fails or is missing.
+// The picture that djpeg, libjpeg's own decoder, makes of a JPEG file in
+// RGB (grey ones too): rows of width x 3 bytes, top row first. False when
+// djpeg fails or is missing; a picture read whole with a warning (djpeg's
+// status 2) counts as read.
 bool Djpeg(const std::string& path, int& width, int& height, Bytes& topRowFirst);
+
+// A JPEG that cjpeg (libjpeg-turbo-progs) writes with the given options from
+// width x height pixels given top row first, of 3 bytes (channels 3) or 1
+// (channels 1, grey). False when cjpeg fails or is missing.
+bool Cjpeg(const std::string& path, int width, int height, int channels, const Bytes& topRowFirst,
+           const std::string& options);
+// A picture with detail in every block, so that its coded data is no
+// run of zeros: channels bytes per pixel, top row first.
+Bytes Pattern(int width, int height, int channels);
 
 // Where the coded data of a JPEG's scan number `scan` (from 0) begins, right
 // after its header, and where it ends, at the first marker after it other
@@ -77,6 +88,8 @@ size_t JpegScanData(const Bytes& jpeg, int scan);
 size_t JpegScanDataEnd(const Bytes& jpeg, int scan);
 // The number of scans in a JPEG.
 int JpegScanCount(const Bytes& jpeg);
+// Where the header of scan number `scan` (from 0) begins, at its marker.
+size_t JpegScanHeader(const Bytes& jpeg, int scan);
 // Where the first marker at or after `from` stands, restarts included; the
 // size of the bytes when there is none.
 size_t JpegNextMarker(const Bytes& jpeg, size_t from);

@@ -13,6 +13,16 @@ constexpr uint8_t kApp14 = 0xEE;
 // As for bitmap files: at most 256 MiB of three-byte pixels.
 constexpr uint64_t kMaxPixelBytes = 256u << 20;
 
+// Huffman coding spends at least one bit on each 8 x 8 block's DC value, so
+// no such file holds more than 512 pixels a byte. Arithmetic coding can code
+// an empty block in next to nothing, so a file of a hundred bytes can be a
+// whole picture of 9456 x 9456 that costs a gigabyte to show. Above a
+// picture of 4096 x 4096, a file must bring at least a byte for every
+// kMaxPixelsPerByte pixels: twice what Huffman coding can reach, and far
+// beyond any photograph's few pixels a byte.
+constexpr uint64_t kFreePixels = uint64_t(4096) * 4096;
+constexpr uint64_t kMaxPixelsPerByte = 1024;
+
 bool IsRestart(uint8_t code)
 {
     return code >= 0xD0 && code <= 0xD7;
@@ -51,14 +61,17 @@ size_t SegmentLength(const uint8_t* data, size_t size, size_t at)
     return length < 2 || length > size - at ? 0 : length;
 }
 
-// A frame header's payload: precision, height, width, components.
-bool FrameFits(const uint8_t* segment, size_t length)
+// A frame header's payload: precision, height, width, components; fileSize
+// is the whole file's.
+bool FrameFits(const uint8_t* segment, size_t length, size_t fileSize)
 {
     if (length < 8)
         return false;
     const uint64_t height = uint64_t(segment[3]) << 8 | segment[4];
     const uint64_t width = uint64_t(segment[5]) << 8 | segment[6];
-    return width * height * 3 <= kMaxPixelBytes;
+    const uint64_t pixels = width * height;
+    return pixels * 3 <= kMaxPixelBytes &&
+           (pixels <= kFreePixels || pixels <= kMaxPixelsPerByte * uint64_t(fileSize));
 }
 
 // How a walk over the segments ended. Bytes that run out where a marker is
@@ -171,8 +184,8 @@ private:
 
 bool JpegSegmentsFit(const uint8_t* data, size_t size)
 {
-    return WalkSegments(data, size, [](uint8_t code, const uint8_t* segment, size_t length) {
-               return !IsFrame(code) || FrameFits(segment, length);
+    return WalkSegments(data, size, [size](uint8_t code, const uint8_t* segment, size_t length) {
+               return !IsFrame(code) || FrameFits(segment, length, size);
            }) != WalkEnd::kBroken;
 }
 

@@ -6,7 +6,8 @@
 
 // Whether the bytes start like a JPEG image, every marker segment up to the
 // end of the image (or of the bytes) lies wholly inside them, and no frame
-// is larger than a picture the importer takes. DevIL's reader loops forever
+// is larger than a picture the importer takes, nor far larger than its file
+// can hold coded. DevIL's reader loops forever
 // when libjpeg asks it to skip past the end of a file, and it allocates
 // whatever size a frame header claims, so a file that fails this must never
 // reach it.

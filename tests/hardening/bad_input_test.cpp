@@ -158,6 +158,15 @@ std::string JpegFloodOfScans()
     return JpegClaimingSize(JpegWithScanRepeated(progressive, scans - 1, 5000), 9456, 9456);
 }
 
+// An arithmetic-coded JPEG of 45 x 30 pixels whose frame claims 9456 x 9456:
+// where its data stops the decoder reads zeros on, so the whole picture
+// decodes, a gigabyte's worth from a few hundred bytes.
+std::string ArithmeticJpegBomb()
+{
+    return JpegClaimingSize(FileContents(std::string(KELDA_SOURCE_DIR) + "/tests/textures/encoders/cjpeg_arithmetic.jpg"),
+                            9456, 9456);
+}
+
 // Two gigabytes of a file that is no JPEG, sparse on the disk.
 bool WriteHugeText(const std::string& path)
 {
@@ -436,6 +445,10 @@ const std::vector<Case>& Cases()
          End::kPlaysThrough, ""},
         // Crafted to cost much for few bytes, or not to be read at all.
         {"picture_jpeg_bomb", CraftedPicture("data/bomb.jpg", JpegBomb()),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/bomb.jpg\"!",
+          jpegFailed, "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, ""},
+        {"picture_jpeg_arithmetic_bomb", CraftedPicture("data/bomb.jpg", ArithmeticJpegBomb()),
          {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/bomb.jpg\"!",
           jpegFailed, "debug:[picture probe0: -1, none]"},
          End::kPlaysThrough, ""},

@@ -16,6 +16,7 @@
 #include "gl_test.h"
 #include "host_file.h"
 #include "jpeg_coded_data.h"
+#include "jpeg_segments.h"
 #include "stdout_capture.h"
 #include "texture.h"
 #include "texture_files.h"
@@ -69,6 +70,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"256_scans_of_2048x2048", 2048, "-grayscale", 254, true},
                       BoundCase{"257_scans_of_2048x2048", 2048, "-grayscale", 255, false}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.label); });
+
+// A picture larger than 4096 x 4096 must bring at least a byte of file for
+// every 1024 of its pixels. Huffman coding cannot come near that (a bit at
+// least for each 8 x 8 block); arithmetic coding codes an empty block in next
+// to nothing, so a tiny file can claim a huge picture whose every pixel
+// decodes, with its own end marker.
+struct SizeCase {
+    const char* label;
+    int side;  // of a flat grey square cjpeg makes; 0 for the crafted bomb
+    const char* options;
+    bool fits;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class JpegPixelsForItsBytes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(JpegPixelsForItsBytes, AHugePictureFromAFewBytesIsRefused)
+{
+    const SizeCase& c = GetParam();
+    std::string jpeg;
+    uint64_t pixels = uint64_t(9456) * 9456;
+    if (c.side == 0) {
+        const Bytes small = ReadWhole(std::string(KELDA_SOURCE_DIR) + "/tests/textures/encoders/cjpeg_arithmetic.jpg");
+        jpeg = JpegClaimingSize(std::string(small.begin(), small.end()), 9456, 9456);
+        // Every pixel decodes: where its data stops the decoder reads zeros on.
+        EXPECT_TRUE(JpegCodedDataWhole(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), true));
+    } else {
+        TempDir dir;
+        ASSERT_TRUE(Cjpeg(dir.Path("flat.jpg"), c.side, c.side, 1, Bytes(size_t(c.side) * c.side, 128), c.options))
+            << "cjpeg (libjpeg-turbo-progs)";
+        const Bytes made = ReadWhole(dir.Path("flat.jpg"));
+        jpeg.assign(made.begin(), made.end());
+        pixels = uint64_t(c.side) * c.side;
+    }
+    ASSERT_FALSE(jpeg.empty());
+    SCOPED_TRACE(std::to_string(pixels / jpeg.size()) + " pixels a byte");
+    EXPECT_EQ(JpegSegmentsFit(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()), c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cjpeg, JpegPixelsForItsBytes,
+    ::testing::Values(SizeCase{"arithmetic_bomb_claiming_9456x9456", 0, "", false},
+                      SizeCase{"arithmetic_flat_4096x4096", 4096, "-grayscale -arithmetic", true},
+                      SizeCase{"arithmetic_flat_4104x4104", 4104, "-grayscale -arithmetic", false},
+                      SizeCase{"baseline_flat_8192x8192", 8192, "-grayscale", true},
+                      SizeCase{"progressive_flat_8192x8192", 8192, "-grayscale -progressive", true}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.label); });
 
 std::vector<char> Writable(const std::string& text)
 {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_file.h"
 #include "host_path.h"
 #include "importers.h"
 #include "orvan_core.h"
@@ -17,7 +18,9 @@ int ImportBitmap(char* file, Texture* record)
 {
     Orvan_Core_Print("Orvan/non-GLaux Bitmap Importer 1.0\n");
 
-    FILE* probe = fopen(PosixPath(file).c_str(), "r");
+    // Opened only to learn that it opens; a FIFO or a folder does not, and is
+    // never waited on.
+    FILE* probe = OpenRegularFile(PosixPath(file));
     if (!probe) {
         Orvan_Core_Print("BMP IMPORT ERROR - Unable to open file!\n");
         return -1;

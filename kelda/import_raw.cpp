@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host_file.h"
 #include "host_path.h"
 #include "importers.h"
 #include "orvan_core.h"
@@ -15,7 +16,7 @@ int ImportRaw(char* file, Texture* record)
     Orvan_Core_Print("Orvan RAW Importer 1.0alpha // loading file \"%s\" into object %lld\n", file,
                      static_cast<long long>(reinterpret_cast<intptr_t>(record)));
 
-    FILE* in = fopen(PosixPath(file).c_str(), "rb");
+    FILE* in = OpenRegularFile(PosixPath(file));
     if (!in) {
         Orvan_Core_Print("RAW IMPORT ERROR - File error!\n");
         return -1;

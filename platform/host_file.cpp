@@ -64,3 +64,18 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>
     std::copy(head.begin(), head.end(), contents.begin());
     return ReadFully(file.Get(), contents.data() + start.size(), size - start.size());
 }
+
+FILE* OpenRegularFile(const std::string& path)
+{
+    // Without O_NONBLOCK opening a FIFO would wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return NULL;
+    struct stat info;
+    FILE* file = NULL;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,8 @@ constexpr size_t kMaxPictureFileSize = 512u << 20;
 // bad_alloc when memory runs out.
 bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
                    const std::vector<uint8_t>& start = {});
+
+// The file at path opened for reading as a stream, when it is a regular file;
+// NULL for anything else (a FIFO, a device or a folder, which are never
+// waited on) or when it does not open.
+FILE* OpenRegularFile(const std::string& path);

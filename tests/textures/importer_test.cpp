@@ -4,13 +4,20 @@
 
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gl_test.h"
@@ -383,6 +390,46 @@ TEST_F(Importers, MissingRaw)
     EXPECT_EQ(Load(file, "missing", 4, 2), -1);
     EXPECT_EQ(log, "Matched!\n" + RawBanner(file.data(), pool.textures[0]) + "RAW IMPORT ERROR - File error!\n" +
                        kFailed);
+}
+
+// A FIFO or a folder in a bitmap's or RAW picture's place fails the load as a
+// file that does not open does. Nothing writes to the FIFO: an importer that
+// opened it to read would wait, until the test gives up and opens it as a
+// writer itself.
+TEST_F(Importers, BitmapAndRawThatAreNoRegularFileFailTheirLoadWithoutWaiting)
+{
+    struct Case {
+        const char* leaf;
+        bool fifo;
+        std::string failure;
+    };
+    for (const Case& c : {Case{"fifo.bmp", true, std::string(kBitmapBanner) + "BMP IMPORT ERROR - Unable to open file!\n"},
+                          Case{"folder.bmp", false, std::string(kBitmapBanner) + "BMP IMPORT ERROR - Unable to open file!\n"},
+                          Case{"fifo.raw", true, "RAW IMPORT ERROR - File error!\n"},
+                          Case{"folder.raw", false, "RAW IMPORT ERROR - File error!\n"}}) {
+        SCOPED_TRACE(c.leaf);
+        const std::string path = dir.Path(c.leaf);
+        ASSERT_EQ(c.fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+        std::vector<char> file = Writable(path);
+        std::promise<void> loaded;
+        std::future<void> done = loaded.get_future();
+        bool waited = false;
+        std::thread release([&] {
+            if (c.fifo && done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+                waited = true;
+                const int writer = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (writer >= 0)
+                    close(writer);
+            }
+        });
+        const int result = Load(file, "not_a_file", 4, 2);
+        loaded.set_value();
+        release.join();
+        EXPECT_FALSE(waited) << "the load waited on a FIFO";
+        EXPECT_EQ(result, -1);
+        const std::string banner = c.failure.rfind("RAW", 0) == 0 ? RawBanner(file.data(), pool.textures[0]) : "";
+        EXPECT_EQ(log, "Matched!\n" + banner + c.failure + kFailed);
+    }
 }
 
 }  // namespace

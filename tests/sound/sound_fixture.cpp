@@ -124,6 +124,6 @@ void PlayToEnd(FSOUND_STREAM* stream, int lengthMs)
             last = t;
             return t == lengthMs;
         },
-        std::chrono::milliseconds(lengthMs * 3 + 2000));
+        kEndsWithin + std::chrono::milliseconds(lengthMs * 3));
     ASSERT_TRUE(reached) << "stopped at " << last << " of " << lengthMs;
 }

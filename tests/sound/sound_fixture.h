@@ -39,6 +39,11 @@ PcmAudio DecodeReference(const std::vector<unsigned char>& image);
 // time equals its length; the time never goes back or past the length.
 void PlayToEnd(FSOUND_STREAM* stream, int lengthMs);
 
+// How long a wait for what must come at all may take: many times what a
+// second of sound needs on a loaded machine. How fast it comes is a
+// benchmark's figure.
+constexpr std::chrono::milliseconds kEndsWithin{30000};
+
 // Polls pred every millisecond until it holds or timeout passes.
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
 

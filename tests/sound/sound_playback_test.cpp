@@ -139,7 +139,7 @@ TEST_F(SoundTest, PauseHoldsTimeAndAudio)
     int channel = FSOUND_Stream_PlayEx(FSOUND_FREE, stream, nullptr, 0);
     ASSERT_GE(channel, 0);
 
-    ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) >= 400; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) >= 400; }, kEndsWithin));
     ASSERT_EQ(FSOUND_SetPaused(channel, 1), 1);
     int stood = FSOUND_Stream_GetTime(stream);
     EXPECT_LT(stood, 500);
@@ -151,11 +151,10 @@ TEST_F(SoundTest, PauseHoldsTimeAndAudio)
     int resumed = FSOUND_Stream_GetTime(stream);
     EXPECT_GE(resumed, stood);
     EXPECT_LE(resumed, stood + 5) << "jumped on resume";
-    SleepMs(100);
-    int later = FSOUND_Stream_GetTime(stream);
-    EXPECT_GE(later, stood + 70);
-    EXPECT_LE(later, stood + 160);
-    ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) == length; }, std::chrono::seconds(4)));
+    // Its pace is the clock's own test; here it only has to go on.
+    EXPECT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) >= stood + 100; }, kEndsWithin))
+        << "stood still after the resume";
+    ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) == length; }, kEndsWithin));
 
     // Device output: silence, the audio up to the pause, silence, the rest.
     std::vector<int16_t> device = CloseAndReadDeviceOutput();

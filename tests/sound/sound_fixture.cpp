@@ -52,6 +52,13 @@ std::vector<int16_t> SoundTest::CloseAndReadDeviceOutput()
     return samples;
 }
 
+long SoundTest::DeviceFramesSoFar() const
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(deviceFile_, error);
+    return error ? 0 : long(bytes / (2 * sizeof(int16_t)));
+}
+
 PcmAudio DecodeReference(const std::vector<unsigned char>& image)
 {
     PcmAudio pcm;

@@ -27,6 +27,8 @@ protected:
     // Closes the library and returns the interleaved stereo samples the
     // device was given.
     std::vector<int16_t> CloseAndReadDeviceOutput();
+    // Stereo frames the device has written out so far.
+    long DeviceFramesSoFar() const;
 
     std::string deviceFile_;
     std::vector<std::vector<unsigned char>> images_;

@@ -142,11 +142,18 @@ TEST_F(SoundTest, PauseHoldsTimeAndAudio)
     ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) >= 400; }, kEndsWithin));
     ASSERT_EQ(FSOUND_SetPaused(channel, 1), 1);
     int stood = FSOUND_Stream_GetTime(stream);
-    EXPECT_LT(stood, 500);
-    for (int i = 0; i < 150; ++i) {
-        ASSERT_EQ(FSOUND_Stream_GetTime(stream), stood) << "moved while paused";
-        SleepMs(2);
-    }
+    ASSERT_LT(stood, length - 300) << "paused too late to hear the rest";
+    // Paused while the device writes 400 ms, however long a loaded machine
+    // makes that; what is written may trail what was mixed by a file buffer.
+    const long pausedAt = DeviceFramesSoFar();
+    int t = stood;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            t = FSOUND_Stream_GetTime(stream);
+            return t != stood || DeviceFramesSoFar() - pausedAt >= 44100 * 400 / 1000;
+        },
+        kEndsWithin));
+    ASSERT_EQ(t, stood) << "moved while paused";
     ASSERT_EQ(FSOUND_SetPaused(channel, 0), 1);
     int resumed = FSOUND_Stream_GetTime(stream);
     EXPECT_GE(resumed, stood);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "device_underruns.h"
 #include "file_contents.h"
 #include "mp3_writer.h"
 #include "player_folder.h"
@@ -26,34 +27,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr long kFrameSamples = 1152;  // one MPEG-1 layer III frame
-// The player asks SDL for callbacks of this many frames, and the disk driver
-// writes each one to its file as it was given.
-constexpr long kDeviceBufferFrames = 1024;
-
-// Frames of silence within the sound that a starved decoder left: when the
-// stream has nothing ready, the callback fills the rest of its buffer, and
-// perhaps whole buffers after it, with zeros, so such a run ends where a
-// device buffer ends. Music that is cut wrong leaves no such mark.
-long UnderrunFrames(const std::vector<int16_t>& stereo)
-{
-    const long frames = long(stereo.size() / 2);
-    auto silent = [&](long i) { return stereo[size_t(2 * i)] == 0 && stereo[size_t(2 * i + 1)] == 0; };
-    long i = 0;
-    while (i < frames && silent(i))
-        ++i;
-    long total = 0;
-    while (i < frames) {
-        long from = i;
-        while (i < frames && silent(i))
-            ++i;
-        if (i < frames && i > from && i % kDeviceBufferFrames == 0)
-            total += i - from;
-        while (i < frames && !silent(i))
-            ++i;
-    }
-    return total;
-}
-
 Bytes Tone(int rate, int channels, double seconds, double hz)
 {
     return EncodeMp3(MakeTone(rate, channels, long(seconds * rate), hz, 0.3));
@@ -137,8 +110,8 @@ TEST_P(HeardSoundtrack, IsWhatAnotherDecoderHears)
     std::vector<int16_t> heard(raw.size() / sizeof(int16_t));
     std::copy(raw.begin(), raw.begin() + std::ptrdiff_t(heard.size() * sizeof(int16_t)),
               reinterpret_cast<char*>(heard.data()));
-    const long underrun = UnderrunFrames(heard);
-    const long span = NonSilentSpan(heard) - underrun;
+    const long underrun = RemoveUnderruns(&heard);
+    const long span = NonSilentSpan(heard);
     EXPECT_NEAR(double(span), double(expected), 3.0 * kFrameSamples)
         << "heard " << double(span) / 44100.0 << " s (less " << underrun << " frames of underrun), "
         << referenceName << " " << seconds << " s";

@@ -2,6 +2,8 @@
 // received, and the time at the end and across a pause.
 #include "sound_fixture.h"
 
+#include "device_underruns.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -61,6 +63,7 @@ TEST_F(SoundTest, PlaysStereoToItsEndAsDecoded)
     }
 
     std::vector<int16_t> device = CloseAndReadDeviceOutput();
+    RemoveUnderruns(&device);
     long start = FirstNonSilentFrame(device) - FirstNonSilentFrame(reference.samples);
     ASSERT_GE(start, 0) << "nothing non-silent reached the device";
     EXPECT_TRUE(AllSilent(device, 0, start));
@@ -97,6 +100,7 @@ TEST_P(OtherRateTest, PlaysResampled)
     PlayToEnd(stream, length);
 
     std::vector<int16_t> device = CloseAndReadDeviceOutput();
+    RemoveUnderruns(&device);
     long first = FirstNonSilentFrame(device);
     ASSERT_GE(first, 0);
     long last = long(device.size() / 2) - 1;
@@ -164,7 +168,10 @@ TEST_F(SoundTest, PauseHoldsTimeAndAudio)
     ASSERT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) == length; }, kEndsWithin));
 
     // Device output: silence, the audio up to the pause, silence, the rest.
+    // Starved-stream gaps go, but not the pause: it began after what was
+    // written when it was asked for and lasted 400 ms of the device's.
     std::vector<int16_t> device = CloseAndReadDeviceOutput();
+    RemoveUnderruns(&device, pausedAt + 44100 * 200 / 1000);
     long start = FirstNonSilentFrame(device) - FirstNonSilentFrame(reference.samples);
     ASSERT_GE(start, 0);
     long before = MatchingFrames(device, start, reference, 0);

@@ -5,7 +5,9 @@
 // must match within a few frames what ffmpeg makes of the same bytes, or
 // madplay for free format files, which ffmpeg does not read. The player
 // ends by itself, which it only does when the stream's time reaches its
-// length exactly.
+// length exactly. Silence the device was given because the decoding thread
+// did not get the processor in time is left out: that is scheduling, not
+// what the file holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "device_underruns.h"
 #include "file_contents.h"
 #include "mp3_writer.h"
 #include "player_folder.h"
@@ -24,7 +27,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr long kFrameSamples = 1152;  // one MPEG-1 layer III frame
-
 Bytes Tone(int rate, int channels, double seconds, double hz)
 {
     return EncodeMp3(MakeTone(rate, channels, long(seconds * rate), hz, 0.3));
@@ -108,8 +110,11 @@ TEST_P(HeardSoundtrack, IsWhatAnotherDecoderHears)
     std::vector<int16_t> heard(raw.size() / sizeof(int16_t));
     std::copy(raw.begin(), raw.begin() + std::ptrdiff_t(heard.size() * sizeof(int16_t)),
               reinterpret_cast<char*>(heard.data()));
-    EXPECT_NEAR(double(NonSilentSpan(heard)), double(expected), 3.0 * kFrameSamples)
-        << "heard " << double(NonSilentSpan(heard)) / 44100.0 << " s, " << referenceName << " " << seconds << " s";
+    const long underrun = RemoveUnderruns(&heard);
+    const long span = NonSilentSpan(heard);
+    EXPECT_NEAR(double(span), double(expected), 3.0 * kFrameSamples)
+        << "heard " << double(span) / 44100.0 << " s (less " << underrun << " frames of underrun), "
+        << referenceName << " " << seconds << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,12 +18,16 @@
 #include "kvd_timeline.h"
 #include "player_folder.h"
 #include "player_process.h"
+#include "reference_decode.h"
 #include "utf8_text.h"
 #include "x11_client.h"
 
 namespace {
 
 constexpr double kTimeout = 60.0;
+// Long enough that a run ended early stands far from its end, even when a
+// loaded machine is slow to deliver the key or the close.
+constexpr int kLongSoundtrackMs = 30000;
 
 // One plugin, a clear and a drawing layer: a frame is really drawn each pass.
 const char kDrawingScript[] =
@@ -71,6 +75,22 @@ protected:
     }
 
     bool Offscreen() const { return GetParam() == VideoDriver::Offscreen; }
+
+    // The sound goes to a file in the folder, for HeardMs.
+    std::map<std::string, std::string> HeardOnDisk() const
+    {
+        return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", folder_.Path() + "/heard.raw"}};
+    }
+
+    // Milliseconds of the soundtrack the device was given, first sound to last.
+    long HeardMs() const
+    {
+        const std::string raw = FileContents(folder_.Path() + "/heard.raw");
+        std::vector<int16_t> heard(raw.size() / sizeof(int16_t));
+        std::copy(raw.begin(), raw.begin() + std::ptrdiff_t(heard.size() * sizeof(int16_t)),
+                  reinterpret_cast<char*>(heard.data()));
+        return NonSilentSpan(heard) * 1000 / 44100;
+    }
 
     // The plain demo: pravik beside the player, the drawing script, a
     // soundtrack of the given length.
@@ -341,28 +361,28 @@ TEST_P(PlayerRunUnderX, WindowTitleStartsAsAnusAndTurnsToTheFrameRate)
     }
 }
 
-// Escape held down: the run ends long before its 20-second soundtrack.
+// Escape held down: the run ends long before its soundtrack would. What
+// shows it is how much of the soundtrack the device was given, not how long
+// the run took, which a loaded machine stretches.
 TEST_P(PlayerRunUnderX, EscapeHeldEndsTheRunEarly)
 {
-    PrepareDemo(20000);
+    PrepareDemo(kLongSoundtrackMs);
     X11Client x11(getenv("KELDA_TEST_DISPLAY"));
     ASSERT_TRUE(x11.Connected());
     if (!x11.HasXTest())
         GTEST_SKIP() << "the X server has no XTest extension";
 
-    PlayerProcess player(folder_.Path(), GetParam());
+    PlayerProcess player(folder_.Path(), GetParam(), HeardOnDisk());
     ASSERT_TRUE(WaitForMainLoop(player)) << player.ConsoleSoFar();
     const unsigned long window = x11.FindWindowOf(player.Pid());
     ASSERT_NE(0ul, window);
     ASSERT_TRUE(x11.HoldEscape(window));
-    const double pressed = MonotonicSeconds();
     PlayerResult run = player.Wait(kTimeout);
-    const double afterPress = MonotonicSeconds() - pressed;
     x11.ReleaseKey();
 
     ASSERT_TRUE(run.exited) << Show(run);
     EXPECT_EQ(0, run.status) << Show(run);
-    EXPECT_LT(afterPress, 5.0) << Show(run);
+    EXPECT_LT(HeardMs(), kLongSoundtrackMs / 2) << Show(run);
     std::vector<std::string> lines = ConsoleLines(run.console);
     std::vector<std::string> end = Concat({"entering mainloop"}, ExpectedShutdown());
     ASSERT_GE(lines.size(), end.size());
@@ -371,17 +391,18 @@ TEST_P(PlayerRunUnderX, EscapeHeldEndsTheRunEarly)
 
 // A closed window ends the run: under X the window manager's close request;
 // without X the request to quit that ends a session (SIGTERM), which the
-// platform turns into the same close of the window.
+// platform turns into the same close of the window. As with Escape, the
+// soundtrack heard shows that it ended early.
 TEST_P(PlayerRun, ClosingTheWindowEndsTheRun)
 {
-    PrepareDemo(20000);
+    PrepareDemo(kLongSoundtrackMs);
     std::unique_ptr<X11Client> x11;
     if (!Offscreen()) {
         x11.reset(new X11Client(getenv("KELDA_TEST_DISPLAY")));
         ASSERT_TRUE(x11->Connected());
     }
 
-    PlayerProcess player(folder_.Path(), GetParam());
+    PlayerProcess player(folder_.Path(), GetParam(), HeardOnDisk());
     ASSERT_TRUE(WaitForMainLoop(player)) << player.ConsoleSoFar();
     if (Offscreen()) {
         ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
@@ -390,12 +411,11 @@ TEST_P(PlayerRun, ClosingTheWindowEndsTheRun)
         ASSERT_NE(0ul, window);
         ASSERT_TRUE(x11->RequestClose(window));
     }
-    const double closed = MonotonicSeconds();
     PlayerResult run = player.Wait(kTimeout);
 
     ASSERT_TRUE(run.exited) << Show(run);
     EXPECT_EQ(0, run.status) << Show(run);
-    EXPECT_LT(MonotonicSeconds() - closed, 5.0) << Show(run);
+    EXPECT_LT(HeardMs(), kLongSoundtrackMs / 2) << Show(run);
     std::vector<std::string> lines = ConsoleLines(run.console);
     std::vector<std::string> end = Concat({"entering mainloop"}, ExpectedShutdown());
     ASSERT_GE(lines.size(), end.size());

@@ -1,11 +1,14 @@
 // The heard-time clock against simulated device callbacks: on time, early,
-// late, jittery and stalled.
+// late, jittery and stalled. The clock is handed every time it reads, so
+// these check its pace against the device's, not against the wall clock.
 #include "fsound_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,10 @@ struct DeviceCase {
     double jitter;    // +- fraction of a period
     int stallAfter;   // callback that comes late, 0 for none
     int64_t stallNs;  // by this much
+    // The late callbacks come back to back until they are on time again, as
+    // when the device thread was kept off the processor; otherwise all later
+    // ones stay late.
+    bool catchesUp = false;
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* os)
@@ -35,8 +42,10 @@ int Ms(double frames)
 
 }  // namespace
 
-// Reads 1.05 ms apart rise on every read, never pass what was handed over,
-// stay near what the device has played, and end on the last frame.
+// Reads 1.05 ms apart (the least a 1 ms sleep takes) rise on every read by
+// no more than the clock's top speed allows, never pass what was handed
+// over, stay near what the device has played, keep the device's pace over
+// every half second, and end on the last frame.
 TEST_P(HeardClockTest, FollowsTheDevice)
 {
     const DeviceCase& c = GetParam();
@@ -52,10 +61,18 @@ TEST_P(HeardClockTest, FollowsTheDevice)
     double previous = -1.0;
     int previousMs = -1;
     int64_t lastCallback = 0;
+    // Steady reads (settled, not near the stall, not at the end) as
+    // (read time, frames heard), for the pace.
+    std::vector<std::pair<int64_t, double>> steady;
     for (int k = 0; k <= callbacks + 3; ++k) {
         if (k == c.stallAfter)
             stallDelay = c.stallNs;
-        int64_t at = int64_t((k + jitter(random)) * c.pace * double(kBufferNs)) + stallDelay;
+        int64_t at = int64_t((k + jitter(random)) * c.pace * double(kBufferNs));
+        if (c.catchesUp && stallDelay > 0) {
+            at = std::max(at, k == c.stallAfter ? at + stallDelay : lastCallback + 100000);
+        } else {
+            at += stallDelay;
+        }
         at = std::max(at, lastCallback + 1);
         bool stalled = c.stallAfter != 0 && k >= c.stallAfter - 1 && k <= c.stallAfter + 15;
         for (; nextRead < at; nextRead += readStep) {
@@ -68,6 +85,10 @@ TEST_P(HeardClockTest, FollowsTheDevice)
             }
             if (k > 20 && !stalled && k <= callbacks) {
                 ASSERT_GE(p, double(clock.Given() - 4 * kBuffer)) << "fell behind the device";
+                // A 10 % catch-up at most, on a device up to 5 % early.
+                ASSERT_LE(p - previous, 1.2 * kRate * 1e-9 * double(readStep))
+                    << "jumped at " << nextRead / 1000 << " us, callback " << k;
+                steady.emplace_back(nextRead, p);
             }
             previous = p;
             previousMs = ms;
@@ -76,6 +97,25 @@ TEST_P(HeardClockTest, FollowsTheDevice)
         clock.OnDeviceBuffer(at, frames, k == callbacks);
         lastCallback = at;
     }
+    // The device plays kRate frames in c.pace seconds. Half a second holds
+    // about 22 callbacks; jitter of up to 0.4 of one moves the mark ~2 %.
+    const double devicePace = kRate / c.pace;
+    const int64_t windowNs = 500000000;
+    size_t from = 0;
+    int windows = 0;
+    for (size_t i = 0; i < steady.size(); ++i) {
+        if (steady[i].first - steady[from].first < windowNs)
+            continue;
+        const int64_t spanNs = steady[i].first - steady[from].first;
+        if (spanNs < windowNs + 2 * readStep) {  // no stall in between
+            const double pace = (steady[i].second - steady[from].second) / (double(spanNs) * 1e-9);
+            ASSERT_NEAR(pace / devicePace, 1.0, 0.05)
+                << "over half a second from " << steady[from].first / 1000 << " us";
+            ++windows;
+        }
+        from = i;
+    }
+    EXPECT_GE(windows, 6);
     int64_t end = lastCallback + 10 * kBufferNs;
     EXPECT_TRUE(clock.Finished(end));
     EXPECT_EQ(clock.Position(end), double(callbacks * kBuffer + kBuffer / 3));
@@ -86,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, HeardClockTest,
                                            DeviceCase{"EarlyLikeTheDiskDriver", 0.95, 0.0, 0, 0},
                                            DeviceCase{"SlowerThanTheSystemClock", 1.003, 0.0, 0, 0},
                                            DeviceCase{"Jittery", 1.0, 0.4, 0, 0},
-                                           DeviceCase{"Stalled", 1.0, 0.05, 60, 150000000}),
+                                           DeviceCase{"Stalled", 1.0, 0.05, 60, 150000000},
+                                           DeviceCase{"LateThenCatchingUp", 1.0, 0.05, 60, 100000000, true}),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) {
                              return std::string(info.param.name);
                          });

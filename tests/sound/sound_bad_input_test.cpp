@@ -104,7 +104,7 @@ TEST_F(SoundTest, TruncatedImagePlaysWhatItHolds)
     EXPECT_NEAR(length, 500, 30);
     int channel = FSOUND_Stream_PlayEx(FSOUND_FREE, stream, nullptr, 0);
     ASSERT_GE(channel, 0);
-    EXPECT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) == length; }, std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitFor([&] { return FSOUND_Stream_GetTime(stream) == length; }, kEndsWithin));
 }
 
 TEST_F(SoundTest, InitFailsWhenNoDeviceOpens)

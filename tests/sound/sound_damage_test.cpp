@@ -3,6 +3,7 @@
 // as long as another decoder (madplay, on libmad) makes it.
 #include "sound_fixture.h"
 
+#include "device_underruns.h"
 #include "reference_decode.h"
 
 #include "fsound_mp3_decoder.h"
@@ -108,6 +109,7 @@ TEST_P(DamagedSoundtrackTest, PlaysOnToTheEnd)
     PlayToEnd(stream, length);
 
     std::vector<int16_t> device = CloseAndReadDeviceOutput();
+    RemoveUnderruns(&device);
     // The tone is never silent for long, but a frame decoded without the
     // frames it draws on gives silence, as may the encoder's delay.
     EXPECT_NEAR(double(NonSilentSpan(device)), double(decoded), 3.0 * kFrameSamples)

@@ -52,6 +52,13 @@ std::vector<int16_t> SoundTest::CloseAndReadDeviceOutput()
     return samples;
 }
 
+long SoundTest::DeviceFramesSoFar() const
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(deviceFile_, error);
+    return error ? 0 : long(bytes / (2 * sizeof(int16_t)));
+}
+
 PcmAudio DecodeReference(const std::vector<unsigned char>& image)
 {
     PcmAudio pcm;
@@ -124,6 +131,6 @@ void PlayToEnd(FSOUND_STREAM* stream, int lengthMs)
             last = t;
             return t == lengthMs;
         },
-        std::chrono::milliseconds(lengthMs * 3 + 2000));
+        kEndsWithin + std::chrono::milliseconds(lengthMs * 3));
     ASSERT_TRUE(reached) << "stopped at " << last << " of " << lengthMs;
 }

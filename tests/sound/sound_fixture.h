@@ -27,6 +27,8 @@ protected:
     // Closes the library and returns the interleaved stereo samples the
     // device was given.
     std::vector<int16_t> CloseAndReadDeviceOutput();
+    // Stereo frames the device has written out so far.
+    long DeviceFramesSoFar() const;
 
     std::string deviceFile_;
     std::vector<std::vector<unsigned char>> images_;
@@ -38,6 +40,11 @@ PcmAudio DecodeReference(const std::vector<unsigned char>& image);
 // Plays the stream from its start, held paused first, and waits until the
 // time equals its length; the time never goes back or past the length.
 void PlayToEnd(FSOUND_STREAM* stream, int lengthMs);
+
+// How long a wait for what must come at all may take: many times what a
+// second of sound needs on a loaded machine. How fast it comes is a
+// benchmark's figure.
+constexpr std::chrono::milliseconds kEndsWithin{30000};
 
 // Polls pred every millisecond until it holds or timeout passes.
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout);

@@ -12,6 +12,7 @@
 #include "player_globals.h"
 #include "run_status.h"
 #include "script_event.h"
+#include "startup_stop.h"
 #include "win_window.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -68,6 +69,7 @@ void ReadEvents(FILE* file)
     // The count is not trusted for allocation: records are taken one by one
     // until the count is reached or the file ends.
     for (int32_t i = 0; i < count; i++) {
+        StopStartUpIfAsked();
         ScriptEvent* event = new ScriptEvent;
         if (fread(event, sizeof *event, 1, file) != 1) {
             delete event;
@@ -105,7 +107,7 @@ void LoadDemoScript()
     FILE* file = fopen(PosixPath("kelda.kvd").c_str(), "rb");
     if (!file) {
         MessageBoxA(NULL, "Missing File: Unable to find demoscript", "ERROR", MB_OK);
-        exit(kRunFailed);
+        exit(FailStartUp());
     }
     ReadEvents(file);
     fclose(file);

@@ -1,7 +1,8 @@
 // The player's message boxes, waiting for a click on an X server of the
 // test's own, and the signals that end a session. SIGTERM and SIGINT close
-// the box and end the player as they do during play; SIGKILL ends the player
-// at once. In every case no process of the box outlives the player.
+// the box and stop the start-up, which ends the player by that signal;
+// SIGKILL ends the player at once. In every case no process of the box
+// outlives the player.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -137,23 +138,18 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
     if (c.signal == SIGKILL) {
         EXPECT_EQ(SIGKILL, run.signal) << Show(run);
     } else {
-        ASSERT_TRUE(run.exited) << Show(run);
+        // Start-up stops at the signal and ends the player by it: nothing played.
+        EXPECT_EQ(c.signal, run.signal) << Show(run);
         EXPECT_LT(ended - sent, 10.0) << Show(run);
         const std::vector<std::string> lines = ConsoleLines(run.console);
-        if (c.box == Box::kFullscreen) {
-            // The quit request waits for the loop, which ends at its first pass.
-            EXPECT_EQ(0, run.status) << Show(run);
-            std::vector<std::string> end = {"entering mainloop"};
-            for (const std::string& line : ExpectedShutdown())
-                end.push_back(line);
-            ASSERT_GE(lines.size(), end.size()) << Show(run);
-            EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
-                << Show(run);
-        } else {
-            EXPECT_EQ(1, run.status) << Show(run);
-            ASSERT_FALSE(lines.empty()) << Show(run);
-            EXPECT_EQ("Loading and post-processing demo script...", lines.back()) << Show(run);
-        }
+        const std::vector<std::string> end = {
+            c.box == Box::kFullscreen ? "ERROR: Cannot go fullscreen!"
+                                      : "Loading and post-processing demo script...",
+            std::string("Start-up stopped by ") + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                "; nothing played"};
+        ASSERT_GE(lines.size(), end.size()) << Show(run);
+        EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
+            << Show(run);
     }
 
     // The box's processes go with the player: reaped by it, or, after a

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -166,5 +167,50 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
 
 INSTANTIATE_TEST_SUITE_P(Table, BoxSignal, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+// When a signal has ended the X11 box's process, SDL tries its other boxes:
+// with a Wayland display named it runs zenity, forked after the signal. That
+// process is ended too, as soon as it is forked, so the player still ends by
+// the signal at once. The zenity here would note its pid and wait half a
+// minute: one that got as far as running its script must be gone as well.
+TEST(BoxSignalFallback, ZenityForkedAfterTheSignalIsEndedToo)
+{
+    XvfbServer server(640, 480);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    PlayerFolder folder;
+    ASSERT_TRUE(folder.AddPlayer());
+    ASSERT_TRUE(folder.AddPlugin("pravik"));
+    ASSERT_TRUE(folder.WriteSoundtrack(kSoundtrackMs));
+    const std::string noted = folder.Path() + "/zenity.pid";
+    ASSERT_TRUE(folder.WriteFile("bin/zenity", "#!/bin/sh\necho $$ > '" + noted +
+                                                   "'\nexec sleep 30\n"));
+    ASSERT_EQ(0, chmod((folder.Path() + "/bin/zenity").c_str(), 0755));
+    const char* path = getenv("PATH");
+
+    PlayerProcess player(folder.Path(), VideoDriver::Xvfb,
+                         {{"DISPLAY", server.Display()},
+                          {"KELDA_UNATTENDED", ""},
+                          {"WAYLAND_DISPLAY", "kelda-test-no-such-display"},
+                          {"PATH", folder.Path() + "/bin:" + (path ? path : "/usr/bin:/bin")}});
+    const std::vector<pid_t> boxes = WaitForBox(player);
+    ASSERT_FALSE(boxes.empty()) << "no box waited\n" << Show(player.Wait(1.0));
+    ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
+    const double sent = MonotonicSeconds();
+    PlayerResult run = player.Wait(kTimeout);
+    const double ended = MonotonicSeconds();
+
+    EXPECT_EQ(SIGTERM, run.signal) << Show(run);
+    EXPECT_LT(ended - sent, 10.0) << Show(run);
+    const std::string zenity = FileContents(noted);
+    if (!zenity.empty()) {
+        const pid_t zenityPid = pid_t(atol(zenity.c_str()));
+        const double deadline = MonotonicSeconds() + 5.0;
+        while (Alive(zenityPid) && MonotonicSeconds() < deadline)
+            usleep(10000);
+        EXPECT_FALSE(Alive(zenityPid)) << "zenity outlived the player";
+        if (Alive(zenityPid))
+            kill(zenityPid, SIGKILL);
+    }
+}
 
 }  // namespace

@@ -66,8 +66,9 @@ bool IsPlayer(pid_t pid, const std::string& path)
     return n > 0 && std::string(target, size_t(n)) == path;
 }
 
-// The whole script's length in records, from a count that promises 2^31 - 1:
-// reading it takes far longer than any test waits.
+// A count that promises 2^31 - 1 records and 4 GiB of zeros after it, made
+// sparse: read to its end, over seven million records, it takes far longer
+// than the test waits for the end.
 bool WriteHugeScript(PlayerFolder& folder)
 {
     const std::string path = folder.Path() + "/kelda.kvd";
@@ -76,7 +77,7 @@ bool WriteHugeScript(PlayerFolder& folder)
         return false;
     const unsigned char count[4] = {0xFF, 0xFF, 0xFF, 0x7F};
     const bool written = write(fd, count, sizeof count) == 4 &&
-                         ftruncate(fd, off_t(1536) * 1024 * 1024) == 0;  // sparse zeros
+                         ftruncate(fd, off_t(4) << 30) == 0;
     close(fd);
     return written;
 }
@@ -85,7 +86,7 @@ enum class Moment {
     kAtExec,           // as soon as the process is the player
     kAfterBanner,      // the console's first line of the player's own
     kBeforeScriptBox,  // no kelda.kvd: just before (or while) its box shows
-    kHugeScript,       // reading a kelda.kvd of 1.5 GB
+    kHugeScript,       // reading a kelda.kvd of 4 GiB
     kSoundtrackFifo,   // opening data/mellot.mp3, a FIFO with no writer
 };
 

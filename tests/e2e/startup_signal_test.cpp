@@ -2,7 +2,8 @@
 // test's own that can switch to 640x480. Whatever start-up is doing (reading
 // a huge demo script, opening a soundtrack FIFO that has no writer, or just
 // beginning), it stops, gives the display mode back and ends the player by
-// that signal. A signal the player was started with ignored stays ignored.
+// that signal. A signal the player was started with ignored stays ignored,
+// and a start-up that fails gives the display back as well.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -218,6 +219,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint");
     });
+
+// The ends of a start-up that fails after the switch give the display back
+// too, with their own status and lines.
+struct FailedStart {
+    const char* name;
+    bool script;
+    bool soundtrack;
+    const char* lastLine;
+};
+
+void PrintTo(const FailedStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FailedStart kFailedStarts[] = {
+    {"NoScript", false, true, "Loading and post-processing demo script..."},
+    {"NoSoundtrack", true, false, "File Not Found"},
+};
+
+class FailedStartUp : public StartUpSignal, public ::testing::WithParamInterface<FailedStart> {
+};
+
+TEST_P(FailedStartUp, EndsWithStatusOneAndTheDisplayBack)
+{
+    const FailedStart& c = GetParam();
+    if (c.script) {
+        ASSERT_TRUE(folder_.WriteScript(kScript));
+    }
+    if (c.soundtrack) {
+        ASSERT_TRUE(folder_.WriteSoundtrack(kSoundtrackMs));
+    }
+    std::map<std::string, std::string> environment = Environment();
+    environment["KELDA_UNATTENDED"] = "1";  // the missing script's box is printed
+    PlayerProcess player(folder_.Path(), VideoDriver::Xvfb, environment);
+    PlayerResult run = player.Wait(kTimeout);
+
+    ASSERT_TRUE(run.exited) << Show(run);
+    EXPECT_EQ(1, run.status) << Show(run);
+    const std::vector<std::string> lines = ConsoleLines(run.console);
+    ASSERT_FALSE(lines.empty()) << Show(run);
+    EXPECT_EQ(c.lastLine, lines.back()) << Show(run);
+    ExpectMode(kDesktopWidth, kDesktopHeight, "after the player ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedStartUp, ::testing::ValuesIn(kFailedStarts),
+                         [](const ::testing::TestParamInfo<FailedStart>& info) {
+                             return info.param.name;
+                         });
 
 // Sets a signal's disposition to ignored for a scope, as nohup or a
 // background job starts the player.

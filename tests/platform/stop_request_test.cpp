@@ -47,9 +47,16 @@ TEST_F(StopRequest, LeavesASignalTheProgramWasStartedToIgnore)
 }
 
 // A blocking open (a FIFO with no writer) gives up with EINTR when the signal
-// comes, and the process then ends by that signal.
-TEST_F(StopRequest, CutsABlockingOpenShortAndEndsByTheSignal)
+// comes, and the process then ends by that signal. Whichever thread the
+// signal reaches: one sent to the process from a thread that blocks it goes
+// to the waiting thread; one that another thread takes (as a thread SDL has
+// just started does, before it blocks the signals) is passed on to it.
+class StopRequestInterrupts : public StopRequest, public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(StopRequestInterrupts, ABlockingOpenAndEndsByTheSignal)
 {
+    const bool takenByOtherThread = GetParam();
     const std::string fifo = ::testing::TempDir() + "stop_request_fifo." + std::to_string(getpid());
     unlink(fifo.c_str());
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
@@ -57,15 +64,20 @@ TEST_F(StopRequest, CutsABlockingOpenShortAndEndsByTheSignal)
         {
             alarm(10);  // the open must not wait for a writer
             PlatformWatchStopSignals();
-            std::thread([] {
-                // The signal goes to the thread that waits in open.
-                sigset_t both;
-                sigemptyset(&both);
-                sigaddset(&both, SIGTERM);
-                sigaddset(&both, SIGINT);
-                pthread_sigmask(SIG_BLOCK, &both, nullptr);
+            std::thread([takenByOtherThread] {
+                if (!takenByOtherThread) {
+                    sigset_t both;
+                    sigemptyset(&both);
+                    sigaddset(&both, SIGTERM);
+                    sigaddset(&both, SIGINT);
+                    pthread_sigmask(SIG_BLOCK, &both, nullptr);
+                }
                 usleep(300000);
-                kill(getpid(), SIGTERM);
+                if (takenByOtherThread)
+                    pthread_kill(pthread_self(), SIGTERM);
+                else
+                    kill(getpid(), SIGTERM);
+                usleep(10000000);
             }).detach();
             const int fd = open(fifo.c_str(), O_RDONLY);
             if (fd < 0 && errno == EINTR && PlatformStopSignal() == SIGTERM)
@@ -75,5 +87,10 @@ TEST_F(StopRequest, CutsABlockingOpenShortAndEndsByTheSignal)
         ::testing::KilledBySignal(SIGTERM), "open cut short");
     unlink(fifo.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Senders, StopRequestInterrupts, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TakenByAnotherThread" : "SentToTheProcess";
+                         });
 
 }  // namespace

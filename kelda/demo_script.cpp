@@ -1,9 +1,5 @@
 #include "demo_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,12 +7,13 @@
 #include <set>
 #include <string_view>
 
-#include "failed_start.h"
+#include "host_file.h"
 #include "host_path.h"
 #include "orvan_core.h"
 #include "orvan_plugin_host.h"
 #include "player_globals.h"
 #include "script_event.h"
+#include "startup_stop.h"
 #include "win_window.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -73,28 +70,12 @@ bool RecordIsSound(const ScriptEvent& event, int index, Tally& skipped)
     return true;
 }
 
-// kelda.kvd when it is a regular file that opens for reading; NULL for
-// anything else. The open does not block, so a FIFO or a device of that
-// name is turned away rather than waited on or read without end.
-FILE* OpenScript()
-{
-    const int fd = open(PosixPath("kelda.kvd").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return NULL;
-    struct stat status;
-    FILE* file = NULL;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return file;
-}
-
 // Records are taken one by one until count is reached or the file ends;
 // returns how many were read, sound or not.
 int32_t ReadRecords(FILE* file, int32_t count, Tally& skipped)
 {
     for (int32_t i = 0; i < count; i++) {
+        StopStartUpIfAsked();
         std::unique_ptr<ScriptEvent> event(new ScriptEvent);
         if (fread(event.get(), sizeof *event, 1, file) != 1)
             return i;
@@ -179,7 +160,9 @@ void ResolveEvents()
 
 void LoadDemoScript()
 {
-    FILE* file = OpenScript();
+    // Only a regular file counts: a FIFO or a device of that name is turned
+    // away rather than waited on or read without end.
+    FILE* file = OpenRegularFile(PosixPath("kelda.kvd"));
     if (!file) {
         MessageBoxA(NULL, "Missing File: Unable to find demoscript", "ERROR", MB_OK);
         EndFailedStart();

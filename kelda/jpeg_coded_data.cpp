@@ -10,6 +10,8 @@
 
 #include <jerror.h>
 
+#include "startup_stop.h"
+
 namespace {
 
 // libjpeg's error manager first, so that the library's pointer to it is one
@@ -51,6 +53,8 @@ void Quiet(j_common_ptr) {}
 // Called by libjpeg at least once a scan as it works through the data.
 void Progress(j_common_ptr info)
 {
+    // A check that a signal finds at work ends start-up here.
+    StopStartUpIfAsked();
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     const uint64_t scans = static_cast<uint64_t>(decompress->input_scan_number);
     if (scans > kMaxJpegScans ||

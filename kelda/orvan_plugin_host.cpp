@@ -7,6 +7,7 @@
 
 #include "orvan_core.h"
 #include "orvan_plugin.h"
+#include "startup_stop.h"
 #include "win_library.h"
 
 namespace {
@@ -91,8 +92,10 @@ int Orvan_Plugin_Host::InitAll()
 {
     Orvan_Core_Print("Orvan_Plugin_Host::Orvan Plugin Host - InitAll()\n");
     const int count = static_cast<int>(plugins.size());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        StopStartUpIfAsked();
         plugins[i]->Init();
+    }
     return 0;
 }
 

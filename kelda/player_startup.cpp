@@ -4,6 +4,7 @@
 #include "orvan_gl.h"
 #include "orvan_plugin_host.h"
 #include "player_globals.h"
+#include "startup_stop.h"
 #include "texture_pool.h"
 #include "win_window.h"
 #include "window_procedure.h"
@@ -37,8 +38,10 @@ HWND OpenPlayerWindow(OrvanGL* gl)
     windowClass.lpszClassName = kClassName;
     RegisterClassA(&windowClass);
 
+    NoteDisplaySwitched();
     ShowCursor(FALSE);
     gl->GoFullscreen();
+    StopStartUpIfAsked();  // the box of a refused switch may have waited long
 
     RECT rect = {0, 0, kScreenWidth, kScreenHeight};
     AdjustWindowRectEx(&rect, WS_POPUP, FALSE, kWindowExStyle);
@@ -51,6 +54,7 @@ HWND OpenPlayerWindow(OrvanGL* gl)
     }
 
     gl->BindWindow(kScreenWidth, kScreenHeight, hwnd);
+    StopStartUpIfAsked();
     Orvan_Core_Print("Existing window bound, about to call initgl\n");
     gl->InitGL();
     Orvan_Core_Print("InitGL Returned ok, calling ReSizeGL\n");
@@ -83,8 +87,11 @@ Orvan_Plugin_Host* StartHostServices(OrvanGL* gl, const char* const* pluginFiles
     host->texturePool = pool;
 
     Orvan_Core_Print("Loading Effect Plugins...\n");
-    for (size_t i = 0; i < pluginCount; i++)
+    for (size_t i = 0; i < pluginCount; i++) {
+        StopStartUpIfAsked();
         host->LoadPlugin(pluginFiles[i]);
+    }
+    StopStartUpIfAsked();
 
     g_host = host;
     g_gl = gl;

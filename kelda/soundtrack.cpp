@@ -8,6 +8,7 @@
 #include "host_path.h"
 #include "orvan_core.h"
 #include "player_globals.h"
+#include "startup_stop.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ bool StartSoundtrack(int32_t* streamLength)
         return FailToStart();
     FSOUND_Stream_SetBufferSize(100);
 
+    StopStartUpIfAsked();
     FILE* file = fopen(PosixPath(kSoundtrackFile).c_str(), "rb");
+    StopStartUpIfAsked();  // an open that SIGINT or SIGTERM cut short (a FIFO with no writer)
     if (!file)
         return Fail("File Not Found\n");
     int length = 0;

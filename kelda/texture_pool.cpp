@@ -5,6 +5,7 @@
 
 #include "importers.h"
 #include "orvan_core.h"
+#include "startup_stop.h"
 #include "texture.h"
 
 namespace {
@@ -68,6 +69,9 @@ int TexturePool::LoadTexture(char* file, const char* name)
 int TexturePool::LoadTextureEx(char* file, const char* name, int width, int height,
                                int bitsPerPixel, int /*reserved*/)
 {
+    // Plugins load their pictures in Init, before the main loop; a big one
+    // takes long.
+    StopStartUpIfAsked();
     int index = this->FindTexture(name);
     if (index != -1) {
         Orvan_Core_Print("duplicate texture load attempt!\n");

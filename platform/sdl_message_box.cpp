@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "box_signals.h"
+#include "stop_request.h"
 #include "unattended.h"
 #include "win_handles.h"
 
@@ -25,14 +26,25 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT)
         text = "";
     if (!caption)
         caption = "Error";
-    // Where no one can answer, the question is only reported.
-    if (s_endingBySignal || PlatformIsUnattended())
+    // Where no one can answer, the question is only reported; so is one after
+    // SIGINT or SIGTERM, which end the player.
+    if (s_endingBySignal || PlatformStopRequested() || PlatformIsUnattended())
         return Report(caption, text, IDOK);
     SDL_Window* parent = PlatformIsWindow(owner) ? owner->sdlWindow : nullptr;
     int caught = 0;
+    bool stopped = false;
     const int shown = ShowBoxClosedBySignals(
-        [&] { return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, parent); },
+        [&] {
+            // Asked again under the box's own handlers: a signal that came
+            // before they took over would not close the box.
+            stopped = PlatformStopRequested();
+            if (stopped)
+                return 0;
+            return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, parent);
+        },
         &caught);
+    if (stopped)
+        return Report(caption, text, IDOK);
     if (caught) {
         s_endingBySignal = true;
         return IDOK;

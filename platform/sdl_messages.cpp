@@ -1,6 +1,7 @@
 #include <deque>
 
 #include "sdl_virtual_keys.h"
+#include "stop_request.h"
 #include "win_handles.h"
 
 namespace {
@@ -22,6 +23,16 @@ MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     msg.lParam = lParam;
     msg.time = SDL_GetTicks();
     return msg;
+}
+
+// A quit request from outside (Ctrl+C in the terminal, the session ending)
+// closes the program's first window as the window manager would, so the
+// program shuts down in order; with no window left it ends the message loop.
+MSG QuitRequest()
+{
+    if (PlatformWindows().empty())
+        return Message(nullptr, WM_QUIT, 0, 0);
+    return Message(PlatformWindows().front(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 LPARAM SizeParam(int width, int height)
@@ -84,17 +95,9 @@ bool Translate(const SDL_Event& event, MSG* msg)
             return false;
         }
     }
-    case SDL_QUIT: {
-        // A quit request from outside (Ctrl+C in the terminal, the session
-        // ending) closes the program's first window as the window manager
-        // would, so the program shuts down in order; with no window left it
-        // ends the message loop.
-        if (PlatformWindows().empty())
-            *msg = Message(nullptr, WM_QUIT, 0, 0);
-        else
-            *msg = Message(PlatformWindows().front(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    case SDL_QUIT:
+        *msg = QuitRequest();
         return true;
-    }
     default:
         return false;
     }
@@ -106,6 +109,13 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeFlags)
 {
     if (!msg)
         return FALSE;
+    // SIGINT and SIGTERM are recorded by the program's own handler, not
+    // turned into SDL_QUIT; the first one is taken as that quit request.
+    static bool stopTaken = false;
+    if (Queue().empty() && !stopTaken && PlatformStopRequested()) {
+        stopTaken = true;
+        Queue().push_back(QuitRequest());
+    }
     if (Queue().empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
         // Pumped once and read with SDL_PeepEvents: SDL_PollEvent ends a
         // round at a marker it leaves in the queue, so after a round cut short

@@ -1,10 +1,12 @@
 // The player's message boxes, waiting for a click on an X server of the
 // test's own, and the signals that end a session. SIGTERM and SIGINT close
-// the box and end the player as they do during play; SIGKILL ends the player
-// at once. In every case no process of the box outlives the player.
+// the box and stop the start-up, which ends the player by that signal;
+// SIGKILL ends the player at once. In every case no process of the box
+// outlives the player.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -137,23 +139,18 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
     if (c.signal == SIGKILL) {
         EXPECT_EQ(SIGKILL, run.signal) << Show(run);
     } else {
-        ASSERT_TRUE(run.exited) << Show(run);
+        // Start-up stops at the signal and ends the player by it: nothing played.
+        EXPECT_EQ(c.signal, run.signal) << Show(run);
         EXPECT_LT(ended - sent, 10.0) << Show(run);
         const std::vector<std::string> lines = ConsoleLines(run.console);
-        if (c.box == Box::kFullscreen) {
-            // The quit request waits for the loop, which ends at its first pass.
-            EXPECT_EQ(0, run.status) << Show(run);
-            std::vector<std::string> end = {"entering mainloop"};
-            for (const std::string& line : ExpectedShutdown())
-                end.push_back(line);
-            ASSERT_GE(lines.size(), end.size()) << Show(run);
-            EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
-                << Show(run);
-        } else {
-            EXPECT_EQ(1, run.status) << Show(run);
-            ASSERT_FALSE(lines.empty()) << Show(run);
-            EXPECT_EQ("Loading and post-processing demo script...", lines.back()) << Show(run);
-        }
+        const std::vector<std::string> end = {
+            c.box == Box::kFullscreen ? "ERROR: Cannot go fullscreen!"
+                                      : "Loading and post-processing demo script...",
+            std::string("Start-up stopped by ") + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                "; nothing played"};
+        ASSERT_GE(lines.size(), end.size()) << Show(run);
+        EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
+            << Show(run);
     }
 
     // The box's processes go with the player: reaped by it, or, after a
@@ -170,5 +167,50 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
 
 INSTANTIATE_TEST_SUITE_P(Table, BoxSignal, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+// When a signal has ended the X11 box's process, SDL tries its other boxes:
+// with a Wayland display named it runs zenity, forked after the signal. That
+// process is ended too, as soon as it is forked, so the player still ends by
+// the signal at once. The zenity here would note its pid and wait half a
+// minute: one that got as far as running its script must be gone as well.
+TEST(BoxSignalFallback, ZenityForkedAfterTheSignalIsEndedToo)
+{
+    XvfbServer server(640, 480);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    PlayerFolder folder;
+    ASSERT_TRUE(folder.AddPlayer());
+    ASSERT_TRUE(folder.AddPlugin("pravik"));
+    ASSERT_TRUE(folder.WriteSoundtrack(kSoundtrackMs));
+    const std::string noted = folder.Path() + "/zenity.pid";
+    ASSERT_TRUE(folder.WriteFile("bin/zenity", "#!/bin/sh\necho $$ > '" + noted +
+                                                   "'\nexec sleep 30\n"));
+    ASSERT_EQ(0, chmod((folder.Path() + "/bin/zenity").c_str(), 0755));
+    const char* path = getenv("PATH");
+
+    PlayerProcess player(folder.Path(), VideoDriver::Xvfb,
+                         {{"DISPLAY", server.Display()},
+                          {"KELDA_UNATTENDED", ""},
+                          {"WAYLAND_DISPLAY", "kelda-test-no-such-display"},
+                          {"PATH", folder.Path() + "/bin:" + (path ? path : "/usr/bin:/bin")}});
+    const std::vector<pid_t> boxes = WaitForBox(player);
+    ASSERT_FALSE(boxes.empty()) << "no box waited\n" << Show(player.Wait(1.0));
+    ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
+    const double sent = MonotonicSeconds();
+    PlayerResult run = player.Wait(kTimeout);
+    const double ended = MonotonicSeconds();
+
+    EXPECT_EQ(SIGTERM, run.signal) << Show(run);
+    EXPECT_LT(ended - sent, 10.0) << Show(run);
+    const std::string zenity = FileContents(noted);
+    if (!zenity.empty()) {
+        const pid_t zenityPid = pid_t(atol(zenity.c_str()));
+        const double deadline = MonotonicSeconds() + 5.0;
+        while (Alive(zenityPid) && MonotonicSeconds() < deadline)
+            usleep(10000);
+        EXPECT_FALSE(Alive(zenityPid)) << "zenity outlived the player";
+        if (Alive(zenityPid))
+            kill(zenityPid, SIGKILL);
+    }
+}
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -145,4 +147,59 @@ bool X11Client::RequestClose(unsigned long window)
     const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
     return sent != 0;
+}
+
+bool X11Client::AddScreenMode(int width, int height)
+{
+    if (!display_)
+        return false;
+    const Window root = DefaultRootWindow(display_);
+    XRRScreenResources* resources = XRRGetScreenResources(display_, root);
+    if (!resources)
+        return false;
+    bool added = false;
+    if (resources->noutput > 0) {
+        // Timings of the VESA mode; Xvfb only needs them to be consistent.
+        std::string name = std::to_string(width) + "x" + std::to_string(height);
+        XRRModeInfo mode = {};
+        mode.width = static_cast<unsigned int>(width);
+        mode.height = static_cast<unsigned int>(height);
+        mode.hSyncStart = mode.width + 16;
+        mode.hSyncEnd = mode.width + 112;
+        mode.hTotal = mode.width + 160;
+        mode.vSyncStart = mode.height + 10;
+        mode.vSyncEnd = mode.height + 12;
+        mode.vTotal = mode.height + 45;
+        mode.dotClock = static_cast<unsigned long>(mode.hTotal) * mode.vTotal * 60;
+        mode.name = &name[0];
+        mode.nameLength = static_cast<unsigned int>(name.size());
+        const RRMode id = XRRCreateMode(display_, root, &mode);
+        if (id != None) {
+            XRRAddOutputMode(display_, resources->outputs[0], id);
+            added = true;
+        }
+    }
+    XRRFreeScreenResources(resources);
+    XSync(display_, False);
+    return added;
+}
+
+bool X11Client::ScreenMode(int* width, int* height)
+{
+    if (!display_)
+        return false;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_));
+    if (!resources)
+        return false;
+    bool read = false;
+    if (resources->ncrtc > 0) {
+        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[0])) {
+            *width = static_cast<int>(crtc->width);
+            *height = static_cast<int>(crtc->height);
+            read = crtc->mode != None;
+            XRRFreeCrtcInfo(crtc);
+        }
+    }
+    XRRFreeScreenResources(resources);
+    return read;
 }

@@ -1,6 +1,7 @@
 // A small X11 client for the runs under Xvfb: finds the player's window by
 // its process id, reads its title, holds a key down through the XTest
-// extension, and asks the window to close as a window manager does.
+// extension, asks the window to close as a window manager does, and offers
+// and reads the screen's mode through RandR.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +29,13 @@ public:
     void ReleaseKey();
     // A WM_DELETE_WINDOW message, the window manager's close request.
     bool RequestClose(unsigned long window);
+
+    // Offers a width x height mode on the first output, beside the screen's
+    // own, so a program can switch to it. The server drops the mode when this
+    // client disconnects.
+    bool AddScreenMode(int width, int height);
+    // The size of the mode the first CRTC shows; false when none is read.
+    bool ScreenMode(int* width, int* height);
 
 private:
     Display* display_ = nullptr;

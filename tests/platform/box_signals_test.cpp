@@ -101,6 +101,30 @@ TEST_P(BoxSignals, CloseTheBoxAndReachTheHandlerThatStoodBefore)
     EXPECT_NE(0, kill(box, 0)) << "the box process is reaped";
 }
 
+// SDL tries another box when one fails (its X11 box again, then zenity), so
+// a box whose process the signal ended is followed by a new process, forked
+// after the signal. That one is ended too, or the player would wait for it.
+TEST_P(BoxSignals, EndTheBoxProcessesForkedAfterTheSignal)
+{
+    const int signal = GetParam();
+    Disposition sdl(signal, KeepsTheSignal);
+    pid_t first = 0, second = 0;
+    int caught = 0;
+    SignalSoon(signal);
+    const auto start = std::chrono::steady_clock::now();
+    const int result = ShowBoxClosedBySignals(
+        [&] {
+            Box(SleepsLong, &first);
+            return Box(SleepsLong, &second);
+        },
+        &caught);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(-1, result) << "the second box process is ended as well";
+    EXPECT_EQ(signal, caught);
+    EXPECT_NE(0, second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, BoxSignals, ::testing::Values(SIGTERM, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == SIGTERM ? "Sigterm" : "Sigint";

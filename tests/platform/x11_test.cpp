@@ -1,10 +1,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include "stop_request.h"
 #include "test_window.h"
 #include "unattended.h"
 #include "win_handles.h"
@@ -91,4 +96,54 @@ TEST(X11, DeclaredUnattendedRunNeverWaitsForABox)
     setenv("KELDA_UNATTENDED", "0", 1);
     EXPECT_FALSE(PlatformIsUnattended()) << "\"0\" declares nothing";
     unsetenv("KELDA_UNATTENDED");
+}
+
+// Boxes after SIGINT or SIGTERM are printed, not waited for: the player is on
+// its way out. Each case runs in a process of its own, attended, with a
+// twenty-second alarm that ends a box left waiting.
+class X11BoxAfterSignal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UseTestDisplay())
+            GTEST_SKIP() << "KELDA_TEST_DISPLAY is not set";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+};
+
+void KeepsTheSignal(int) {}
+
+// The first box waits until SIGTERM closes it; the handler that stood before
+// (here one that only keeps the signal) then has it, and the second box is
+// only printed.
+TEST_F(X11BoxAfterSignal, ALaterBoxIsPrinted)
+{
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            unsetenv("KELDA_UNATTENDED");
+            signal(SIGTERM, KeepsTheSignal);
+            std::thread([] {
+                usleep(500000);
+                kill(getpid(), SIGTERM);
+            }).detach();
+            const bool first = MessageBoxA(nullptr, "first box", "error", MB_OK) == IDOK;
+            const bool second = MessageBoxA(nullptr, "second box", "error", MB_OK) == IDOK;
+            std::exit(first && second ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "error: second box\n");
+}
+
+// A box after a signal the program's own handler has recorded is printed too.
+TEST_F(X11BoxAfterSignal, ABoxAfterTheStopSignalIsPrinted)
+{
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            unsetenv("KELDA_UNATTENDED");
+            PlatformWatchStopSignals();
+            raise(SIGINT);
+            std::exit(MessageBoxA(nullptr, "after the signal", "ERROR", MB_OK) == IDOK ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "ERROR: after the signal\n");
 }

@@ -1,0 +1,328 @@
+// SIGTERM and SIGINT before the main loop, each run on an X server of the
+// test's own that can switch to 640x480. Whatever start-up is doing (reading
+// a huge demo script, opening a soundtrack FIFO that has no writer, or just
+// beginning), it stops, gives the display mode back and ends the player by
+// that signal. A signal the player was started with ignored stays ignored,
+// and a start-up that fails gives the display back as well.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "console_lines.h"
+#include "file_contents.h"
+#include "player_folder.h"
+#include "player_process.h"
+#include "x11_client.h"
+#include "xvfb_server.h"
+
+namespace {
+
+constexpr double kTimeout = 60.0;
+constexpr double kEndsWithin = 10.0;  // "at once", with room for a loaded machine
+constexpr int kSoundtrackMs = 30000;
+constexpr int kDesktopWidth = 800;
+constexpr int kDesktopHeight = 600;
+const char kScript[] = "0 600000 1 0 0 - Interference Plugin\n";
+
+std::string StopLine(int signal)
+{
+    return std::string("Start-up stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+           "; nothing played";
+}
+
+bool ConsoleHas(const PlayerProcess& player, const std::string& line)
+{
+    for (const std::string& shown : ConsoleLines(player.ConsoleSoFar()))
+        if (shown == line)
+            return true;
+    return false;
+}
+
+// The player's main thread waits in openat (the soundtrack FIFO without a writer).
+bool BlockedInOpen(pid_t pid)
+{
+    const std::string call = FileContents("/proc/" + std::to_string(pid) + "/syscall");
+    return !call.empty() && atol(call.c_str()) == SYS_openat;
+}
+
+// The process has become the player (exec done); it may not have reached main.
+bool IsPlayer(pid_t pid, const std::string& path)
+{
+    char target[4096];
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    return n > 0 && std::string(target, size_t(n)) == path;
+}
+
+// A count that promises 2^31 - 1 records and 4 GiB of zeros after it, made
+// sparse: read to its end, over seven million records, it takes far longer
+// than the test waits for the end.
+bool WriteHugeScript(PlayerFolder& folder)
+{
+    const std::string path = folder.Path() + "/kelda.kvd";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const unsigned char count[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    const bool written = write(fd, count, sizeof count) == 4 &&
+                         ftruncate(fd, off_t(4) << 30) == 0;
+    close(fd);
+    return written;
+}
+
+enum class Moment {
+    kAtExec,           // as soon as the process is the player
+    kAfterBanner,      // the console's first line of the player's own
+    kBeforeScriptBox,  // no kelda.kvd: just before (or while) its box shows
+    kHugeScript,       // reading a kelda.kvd of 4 GiB
+    kSoundtrackFifo,   // opening data/mellot.mp3, a FIFO with no writer
+};
+
+struct StopCase {
+    const char* name;
+    Moment moment;
+    bool switched;  // the display is at 640x480 when the signal comes
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const StopCase kStopCases[] = {
+    {"AtExec", Moment::kAtExec, false},
+    {"AfterBanner", Moment::kAfterBanner, false},
+    {"BeforeScriptBox", Moment::kBeforeScriptBox, true},
+    {"HugeScript", Moment::kHugeScript, true},
+    {"SoundtrackFifo", Moment::kSoundtrackFifo, true},
+};
+
+// An X server of the test's own at 800x600 that offers 640x480 as well, and
+// a folder with one plugin and a long soundtrack.
+class StartUpSignal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.Display().empty()) << "Xvfb did not start";
+        x11_.reset(new X11Client(server_.Display().c_str()));
+        ASSERT_TRUE(x11_->Connected());
+        ASSERT_TRUE(x11_->AddScreenMode(640, 480));
+        ASSERT_TRUE(folder_.AddPlayer());
+        ASSERT_TRUE(folder_.AddPlugin("pravik"));
+    }
+
+    // Attended, so that a box would wait for a click.
+    std::map<std::string, std::string> Environment() const
+    {
+        return {{"DISPLAY", server_.Display()}, {"KELDA_UNATTENDED", ""}};
+    }
+
+    void ExpectMode(int width, int height, const char* when)
+    {
+        int w = 0, h = 0;
+        ASSERT_TRUE(x11_->ScreenMode(&w, &h)) << when;
+        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height),
+                  std::to_string(w) + "x" + std::to_string(h))
+            << when;
+    }
+
+    XvfbServer server_{kDesktopWidth, kDesktopHeight};
+    std::unique_ptr<X11Client> x11_;
+    PlayerFolder folder_;
+};
+
+class StartUpStops : public StartUpSignal,
+                     public ::testing::WithParamInterface<std::tuple<StopCase, int>> {
+};
+
+TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
+{
+    const StopCase& c = std::get<0>(GetParam());
+    const int signal = std::get<1>(GetParam());
+    const bool script = c.moment == Moment::kHugeScript || c.moment == Moment::kSoundtrackFifo;
+    if (c.moment == Moment::kHugeScript) {
+        ASSERT_TRUE(WriteHugeScript(folder_));
+    } else if (script) {
+        ASSERT_TRUE(folder_.WriteScript(kScript));
+    }
+    if (c.moment == Moment::kSoundtrackFifo) {
+        ASSERT_TRUE(folder_.MakeFolder("data"));
+        ASSERT_EQ(0, mkfifo((folder_.Path() + "/data/mellot.mp3").c_str(), 0644));
+    } else {
+        ASSERT_TRUE(folder_.WriteSoundtrack(kSoundtrackMs));
+    }
+
+    PlayerProcess player(folder_.Path(), VideoDriver::Xvfb, Environment());
+    const double deadline = MonotonicSeconds() + kTimeout;
+    auto reached = [&] {
+        switch (c.moment) {
+        case Moment::kAtExec:
+            return IsPlayer(player.Pid(), folder_.PlayerPath());
+        case Moment::kAfterBanner:
+            return ConsoleHas(player, "Orvan Demo Player VORNEX");
+        case Moment::kBeforeScriptBox:
+        case Moment::kHugeScript:
+            return ConsoleHas(player, "Loading and post-processing demo script...");
+        case Moment::kSoundtrackFifo:
+            return BlockedInOpen(player.Pid());
+        }
+        return false;
+    };
+    while (player.Running() && !reached() && MonotonicSeconds() < deadline)
+        usleep(1000);
+    if (!player.Running() && c.moment == Moment::kSoundtrackFifo) {
+        PlayerResult run = player.Wait(1.0);
+        if (run.status == 1)
+            GTEST_SKIP() << "the soundtrack's open refuses a FIFO without waiting\n" << Show(run);
+    }
+    ASSERT_TRUE(player.Running()) << Show(player.Wait(1.0));
+    if (c.switched)
+        ExpectMode(640, 480, "when the signal is sent");
+    ASSERT_EQ(0, kill(player.Pid(), signal));
+    const double sent = MonotonicSeconds();
+    PlayerResult run = player.Wait(kTimeout);
+    const double ended = MonotonicSeconds();
+
+    EXPECT_EQ(signal, run.signal) << Show(run);
+    EXPECT_LT(ended - sent, kEndsWithin) << Show(run);
+    const std::vector<std::string> lines = ConsoleLines(run.console);
+    if (c.moment == Moment::kAtExec) {
+        // Before main the default disposition ends it, with nothing logged.
+        if (!lines.empty()) {
+            EXPECT_EQ(StopLine(signal), lines.back()) << Show(run);
+        }
+    } else {
+        ASSERT_FALSE(lines.empty()) << Show(run);
+        EXPECT_EQ(StopLine(signal), lines.back()) << Show(run);
+    }
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "entering mainloop")) << Show(run);
+    ExpectMode(kDesktopWidth, kDesktopHeight, "after the player ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartUpStops,
+    ::testing::Combine(::testing::ValuesIn(kStopCases), ::testing::Values(SIGTERM, SIGINT)),
+    [](const ::testing::TestParamInfo<std::tuple<StopCase, int>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint");
+    });
+
+// The ends of a start-up that fails after the switch give the display back
+// too, with their own status and lines.
+struct FailedStart {
+    const char* name;
+    bool script;
+    bool soundtrack;
+    const char* lastLine;
+};
+
+void PrintTo(const FailedStart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FailedStart kFailedStarts[] = {
+    {"NoScript", false, true, "Loading and post-processing demo script..."},
+    {"NoSoundtrack", true, false, "File Not Found"},
+};
+
+class FailedStartUp : public StartUpSignal, public ::testing::WithParamInterface<FailedStart> {
+};
+
+TEST_P(FailedStartUp, EndsWithStatusOneAndTheDisplayBack)
+{
+    const FailedStart& c = GetParam();
+    if (c.script) {
+        ASSERT_TRUE(folder_.WriteScript(kScript));
+    }
+    if (c.soundtrack) {
+        ASSERT_TRUE(folder_.WriteSoundtrack(kSoundtrackMs));
+    }
+    std::map<std::string, std::string> environment = Environment();
+    environment["KELDA_UNATTENDED"] = "1";  // the missing script's box is printed
+    PlayerProcess player(folder_.Path(), VideoDriver::Xvfb, environment);
+    PlayerResult run = player.Wait(kTimeout);
+
+    ASSERT_TRUE(run.exited) << Show(run);
+    EXPECT_EQ(1, run.status) << Show(run);
+    const std::vector<std::string> lines = ConsoleLines(run.console);
+    ASSERT_FALSE(lines.empty()) << Show(run);
+    EXPECT_EQ(c.lastLine, lines.back()) << Show(run);
+    ExpectMode(kDesktopWidth, kDesktopHeight, "after the player ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedStartUp, ::testing::ValuesIn(kFailedStarts),
+                         [](const ::testing::TestParamInfo<FailedStart>& info) {
+                             return info.param.name;
+                         });
+
+// Sets a signal's disposition to ignored for a scope, as nohup or a
+// background job starts the player.
+class IgnoredInScope {
+public:
+    explicit IgnoredInScope(int signal) : signal_(signal)
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(signal_, &ignore, &previous_);
+    }
+    ~IgnoredInScope() { sigaction(signal_, &previous_, nullptr); }
+
+private:
+    int signal_;
+    struct sigaction previous_;
+};
+
+class IgnoredSignal : public StartUpSignal, public ::testing::WithParamInterface<int> {
+};
+
+TEST_P(IgnoredSignal, LeavesTheStartUpGoingAndTheRunPlays)
+{
+    const int signal = GetParam();
+    ASSERT_TRUE(folder_.WriteScript(kScript));
+    ASSERT_TRUE(folder_.WriteSoundtrack(1500));
+    std::unique_ptr<PlayerProcess> player;
+    {
+        IgnoredInScope ignored(signal);
+        player.reset(new PlayerProcess(folder_.Path(), VideoDriver::Xvfb, Environment()));
+    }
+    const double deadline = MonotonicSeconds() + kTimeout;
+    while (player->Running() && !ConsoleHas(*player, "Loading Effect Plugins...") &&
+           MonotonicSeconds() < deadline)
+        usleep(1000);
+    ASSERT_TRUE(player->Running()) << Show(player->Wait(1.0));
+    ASSERT_EQ(0, kill(player->Pid(), signal));
+    PlayerResult run = player->Wait(kTimeout);
+
+    ASSERT_TRUE(run.exited) << Show(run);
+    EXPECT_EQ(0, run.status) << Show(run);
+    const std::vector<std::string> lines = ConsoleLines(run.console);
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), StopLine(signal))) << Show(run);
+    std::vector<std::string> end = {"entering mainloop"};
+    for (const std::string& line : ExpectedShutdown())
+        end.push_back(line);
+    ASSERT_GE(lines.size(), end.size()) << Show(run);
+    EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
+        << Show(run);
+    ExpectMode(kDesktopWidth, kDesktopHeight, "after the run");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? "Sigterm" : "Sigint";
+                         });
+
+}  // namespace

@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kJpegBanner[] = "Orvan/DevIL JPEG Importer 1.0alpha \n";
 const int kSide = 64;         // the fixtures' size
 const int kOriginalSide = 256;  // data/plas_1.jpg
 
@@ -118,8 +117,7 @@ TEST_F(FourColourJpegRefused, WithoutAdobesMarkerTheInksCannotBeKnown)
     std::vector<char> file = Writable(path);
     StdoutCapture capture;
     EXPECT_EQ(pool.LoadTexture(file.data(), "inks"), -1);
-    EXPECT_EQ(capture.Finish(), std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" +
-                                    path + "\"!\n" + "Import Failed - returned -1\n");
+    EXPECT_EQ(capture.Finish(), JpegRefusalLog(path));
     EXPECT_EQ(pool.GetTextureByName("inks"), nullptr);
     EXPECT_EQ(pool.textures[0]->bitmap, nullptr);
 }

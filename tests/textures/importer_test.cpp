@@ -42,7 +42,6 @@ std::string RawBanner(const std::string& file, const Texture* record)
     return line;
 }
 
-const char kJpegBanner[] = "Orvan/DevIL JPEG Importer 1.0alpha \n";
 const char kBitmapBanner[] = "Orvan/non-GLaux Bitmap Importer 1.0\n";
 const char kFailed[] = "Import Failed - returned -1\n";
 
@@ -208,8 +207,7 @@ TEST_P(BadJpeg, FailsTheLoadWithoutUsingTheDecodersPixels)
         dir.Write("bad.jpg", c.contents(good, ReadWhole(dir.Path("rgba.png"))));
     std::vector<char> file = Writable(path);
     EXPECT_EQ(Load(file, "bad"), -1);
-    EXPECT_EQ(log, std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" + path +
-                       "\"!\n" + kFailed);
+    EXPECT_EQ(log, JpegRefusalLog(path));
     EXPECT_EQ(pool.GetTextureByName("bad"), nullptr);
     EXPECT_EQ(pool.textures[0]->bitmap, nullptr);
 }

@@ -28,7 +28,6 @@
 
 namespace {
 
-const char kJpegBanner[] = "Orvan/DevIL JPEG Importer 1.0alpha \n";
 
 std::vector<char> Writable(const std::string& text)
 {
@@ -58,12 +57,6 @@ int Load(TexturePool& pool, const std::string& path, const char* name, std::stri
     const int result = pool.LoadTexture(file.data(), name);
     log = capture.Finish();
     return result;
-}
-
-std::string RefusalLog(const std::string& path)
-{
-    return std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" + path + "\"!\n" +
-           "Import Failed - returned -1\n";
 }
 
 // Pictures made with cjpeg, once for the whole program, in a folder of
@@ -142,7 +135,7 @@ TEST_P(DamagedJpeg, ShowsWhatDjpegShowsOfTheWholeFileOrIsRefused)
 
     if (!c.shown) {
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(log, RefusalLog(path));
+        EXPECT_EQ(log, JpegRefusalLog(path));
         EXPECT_EQ(record, nullptr);
         return;
     }
@@ -427,7 +420,7 @@ TEST_F(JpegCheckMemory, RunningOutAtAnyAllocationOfTheCheckRefusesTheFile)
         std::string log;
         LibjpegAllocations shortage(failing);
         EXPECT_EQ(Load(pool, path, "unmarked", log), -1);
-        EXPECT_EQ(log, RefusalLog(path));
+        EXPECT_EQ(log, JpegRefusalLog(path));
         EXPECT_EQ(pool.GetTextureByName("unmarked"), nullptr);
     }
 

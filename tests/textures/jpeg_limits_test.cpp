@@ -24,7 +24,6 @@
 
 namespace {
 
-const char kJpegBanner[] = "Orvan/DevIL JPEG Importer 1.0alpha \n";
 
 struct BoundCase {
     const char* label;
@@ -159,8 +158,7 @@ TEST_P(JpegFileNotRead, FailsTheLoad)
     std::vector<char> file = Writable(path);
     StdoutCapture capture;
     EXPECT_EQ(pool.LoadTexture(file.data(), "picture"), -1);
-    EXPECT_EQ(capture.Finish(), std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" +
-                                    path + "\"!\n" + "Import Failed - returned -1\n");
+    EXPECT_EQ(capture.Finish(), JpegRefusalLog(path));
     EXPECT_EQ(pool.GetTextureByName("picture"), nullptr);
 }
 
@@ -203,8 +201,7 @@ TEST_F(JpegSizeCap, PaddedToTheCapLoadsAndOneByteMoreIsRefused)
             EXPECT_NE(pool.GetTextureByName("padded"), nullptr);
         } else {
             EXPECT_EQ(result, -1);
-            EXPECT_EQ(log, std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" +
-                               path + "\"!\n" + "Import Failed - returned -1\n");
+            EXPECT_EQ(log, JpegRefusalLog(path));
         }
     }
 }

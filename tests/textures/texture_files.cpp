@@ -243,3 +243,11 @@ int JpegScanCount(const Bytes& jpeg)
     });
     return n;
 }
+
+const char kJpegBanner[] = "Orvan/DevIL JPEG Importer 1.0alpha \n";
+
+std::string JpegRefusalLog(const std::string& path)
+{
+    return std::string("Matched!\n") + kJpegBanner + "JPEG IMPORT ERROR - unable to load \"" + path + "\"!\n" +
+           "Import Failed - returned -1\n";
+}

@@ -93,3 +93,8 @@ size_t JpegScanHeader(const Bytes& jpeg, int scan);
 // Where the first marker at or after `from` stands, restarts included; the
 // size of the bytes when there is none.
 size_t JpegNextMarker(const Bytes& jpeg, size_t from);
+
+// The banner of the JPEG importer, and the pool's whole log of a JPEG load
+// refused at path.
+extern const char kJpegBanner[];
+std::string JpegRefusalLog(const std::string& path);

@@ -91,7 +91,6 @@ Orvan_Plugin_Host* StartHostServices(OrvanGL* gl, const char* const* pluginFiles
         StopStartUpIfAsked();
         host->LoadPlugin(pluginFiles[i]);
     }
-    StopStartUpIfAsked();
 
     g_host = host;
     g_gl = gl;

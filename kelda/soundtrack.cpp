@@ -38,21 +38,18 @@ char* ReadImage(FILE* file, int* length)
     return image;
 }
 
+// why goes to the console after "Error!". Without one (the sound device did
+// not start) the console says only "Error!", and the sound layer's reason
+// goes to standard error for whoever runs the player.
 bool Fail(const char* why)
 {
     Orvan_Core_Print("Error!\n");
-    Orvan_Core_Print("%s", why);
-    FSOUND_Close();
-    return false;
-}
-
-// The console says only "Error!" here; the sound layer's reason goes to
-// standard error for whoever runs the player.
-bool FailToStart()
-{
-    Orvan_Core_Print("Error!\n");
-    fprintf(stderr, "kelda: sound: %s\n", SoundInitFailure());
-    fflush(stderr);
+    if (why) {
+        Orvan_Core_Print("%s", why);
+    } else {
+        fprintf(stderr, "kelda: sound: %s\n", SoundInitFailure());
+        fflush(stderr);
+    }
     FSOUND_Close();
     return false;
 }
@@ -65,7 +62,7 @@ bool StartSoundtrack(int32_t* streamLength)
     FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND);
     FSOUND_SetDriver(0);
     if (!FSOUND_Init(44100, 32, 0))
-        return FailToStart();
+        return Fail(NULL);
     FSOUND_Stream_SetBufferSize(100);
 
     StopStartUpIfAsked();

@@ -1,13 +1,13 @@
 #include "elf_image_check.h"
 
-#include <fcntl.h>
 #include <link.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "host_file.h"
 
 // The ELF header of the program this code is linked into, as the linker
 // names it: its class, data encoding and machine are this program's own.
@@ -74,14 +74,13 @@ bool HoldsWhatItDeclares(int fd, uint64_t size)
 
 bool IsWholeElfSharedObject(const std::string& path)
 {
-    // Without blocking: a FIFO of a library's name would hold the open until
-    // a writer came; only a regular file passes the check below.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only a regular file, opened without waiting: a FIFO of a library's name
+    // would otherwise hold the open until a writer came.
+    uint64_t size = 0;
+    const int fd = OpenRegularFileDescriptor(path, &size);
     if (fd < 0)
         return false;
-    struct stat status;
-    const bool whole = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                       HoldsWhatItDeclares(fd, static_cast<uint64_t>(status.st_size));
+    const bool whole = HoldsWhatItDeclares(fd, size);
     close(fd);
     return whole;
 }

@@ -43,18 +43,29 @@ bool ReadFully(int fd, uint8_t* into, size_t size)
 
 }  // namespace
 
+int OpenRegularFileDescriptor(const std::string& path, uint64_t* size)
+{
+    // Without O_NONBLOCK opening a FIFO would wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    *size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
 bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
                    const std::vector<uint8_t>& start)
 {
-    // Without O_NONBLOCK opening a FIFO would wait for a writer.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info;
-    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<uint64_t>(info.st_size) > maxSize)
+    uint64_t fileSize = 0;
+    const Descriptor file(OpenRegularFileDescriptor(path, &fileSize));
+    if (file.Get() < 0 || fileSize > maxSize || fileSize < start.size())
         return false;
-    const size_t size = static_cast<size_t>(info.st_size);
-    if (size < start.size())
-        return false;
+    const size_t size = static_cast<size_t>(fileSize);
     // The first bytes alone first, so that a file of another kind is never
     // read whole.
     std::vector<uint8_t> head(start.size());
@@ -67,14 +78,11 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>
 
 FILE* OpenRegularFile(const std::string& path)
 {
-    // Without O_NONBLOCK opening a FIFO would wait for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    uint64_t size = 0;
+    const int fd = OpenRegularFileDescriptor(path, &size);
     if (fd < 0)
         return NULL;
-    struct stat info;
-    FILE* file = NULL;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
+    FILE* file = fdopen(fd, "rb");
     if (!file)
         close(fd);
     return file;

@@ -6,11 +6,11 @@
 // Start-up hides the cursor and switches the display from here on.
 void NoteDisplaySwitched();
 
-// The main loop is about to begin: from here on SIGINT and SIGTERM close the
+// The main loop is about to begin: from here on the stop signals close the
 // window as during play, and StopStartUpIfAsked does nothing.
 void NoteStartUpDone();
 
-// When SIGINT or SIGTERM has come during start-up: logs that start-up
+// When a stop signal has come during start-up: logs that start-up
 // stopped, puts back the display mode and the cursor and ends the process by
 // that signal, so the parent sees a signal end a run that never played.
 // Otherwise returns at once; cheap enough for every pass of a long loop.

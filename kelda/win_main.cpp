@@ -20,7 +20,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     Orvan_Core_Begin();
     Orvan_Core_Print("Orvan Demo Player VORNEX\n");
-    // SIGINT or SIGTERM before the main loop stops start-up at the next of
+    // A stop signal before the main loop stops start-up at the next of
     // these tests (the long steps test inside their loops too).
     StopStartUpIfAsked();
     // Held until the process ends on the early ends, which delete nothing.

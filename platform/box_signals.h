@@ -1,4 +1,4 @@
-// A message box that SIGINT and SIGTERM close.
+// A message box that the stop signals (stop_request.h) close.
 //
 // SDL shows a box in a process of its own (its X11 box or zenity) and waits
 // for that process, retrying the wait when a signal interrupts it. So a
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// Runs show, which shows a box and waits for its answer. A SIGINT or SIGTERM
+// Runs show, which shows a box and waits for its answer. A stop signal
 // meanwhile ends the box's processes, so show returns; the signal is then
 // raised again under the handlers that stood before (the player's records it
 // and its start-up stops). Every process forked while the box waits dies

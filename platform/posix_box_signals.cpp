@@ -1,5 +1,7 @@
 #include "box_signals.h"
 
+#include "stop_request.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 
 // Shared with the signal handler and with the processes forked meanwhile.
 volatile sig_atomic_t s_waiting = 0;  // a box waits for its answer
@@ -46,7 +48,7 @@ void InForkedProcess()
         _exit(1);
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
-    for (int signal : kSignals) {
+    for (int signal : kStopSignals) {
         struct sigaction current;
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnSignal)
             sigaction(signal, &standard, nullptr);
@@ -127,14 +129,14 @@ int ShowBoxClosedBySignals(const std::function<int()>& show, int* caught)
     }
 
     // Signals the player was started to ignore stay ignored.
-    struct sigaction previous[2];
-    bool taken[2] = {false, false};
+    struct sigaction previous[kSignalCount];
+    bool taken[kSignalCount] = {};
     struct sigaction guard = {};
     guard.sa_handler = OnSignal;
     sigemptyset(&guard.sa_mask);
-    for (int i = 0; i < 2; i++) {
-        if (sigaction(kSignals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN)
-            taken[i] = sigaction(kSignals[i], &guard, nullptr) == 0;
+    for (int i = 0; i < kSignalCount; i++) {
+        if (sigaction(kStopSignals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN)
+            taken[i] = sigaction(kStopSignals[i], &guard, nullptr) == 0;
     }
 
     s_waiting = 1;
@@ -145,9 +147,9 @@ int ShowBoxClosedBySignals(const std::function<int()>& show, int* caught)
     }
     watcher.join();
 
-    for (int i = 0; i < 2; i++)
+    for (int i = 0; i < kSignalCount; i++)
         if (taken[i])
-            sigaction(kSignals[i], &previous[i], nullptr);
+            sigaction(kStopSignals[i], &previous[i], nullptr);
     ClosePipe(s_boxPids);
     ClosePipe(s_wake);
 

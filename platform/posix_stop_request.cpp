@@ -1,15 +1,14 @@
 #include "stop_request.h"
 
 #include <SDL.h>
-#include <signal.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
-
-const int kSignals[] = {SIGINT, SIGTERM};
 
 volatile sig_atomic_t s_signal = 0;
 pid_t s_process = 0;
@@ -23,7 +22,9 @@ void OnStopSignal(int signal)
     // A signal sent to the process may be taken by any thread that does not
     // block it, such as one SDL has just started and not yet masked. The main
     // thread is the one whose blocking call it must cut short: pass it on.
-    if (syscall(SYS_gettid) != s_mainThread)
+    // A process forked from the player runs this handler until it execs; its
+    // signal is its own and stays there.
+    if (getpid() == s_process && syscall(SYS_gettid) != s_mainThread)
         syscall(SYS_tgkill, s_process, s_mainThread, signal);
     errno = saved;
 }
@@ -39,7 +40,7 @@ void PlatformWatchStopSignals()
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: blocking calls give up with EINTR
-    for (int signal : kSignals) {
+    for (int signal : kStopSignals) {
         struct sigaction current;
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
@@ -54,6 +55,34 @@ bool PlatformStopRequested()
 int PlatformStopSignal()
 {
     return s_signal;
+}
+
+bool PlatformWaitReadable(int fd)
+{
+    // The stop signals are held back between the test of the flag and the
+    // wait, and let in by ppoll itself: one that comes in between cuts the
+    // wait short instead of being missed by it.
+    sigset_t stops, previous, during;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    during = previous;
+    for (int signal : kStopSignals)
+        sigdelset(&during, signal);
+    bool ready = false;
+    while (!s_signal) {
+        pollfd wanted = {fd, POLLIN, 0};
+        const int n = ppoll(&wanted, 1, nullptr, &during);
+        if (n > 0) {
+            ready = true;
+            break;
+        }
+        if (n < 0 && errno != EINTR)
+            break;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ready && !s_signal;
 }
 
 void PlatformEndByStopSignal()

@@ -109,7 +109,7 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeFlags)
 {
     if (!msg)
         return FALSE;
-    // SIGINT and SIGTERM are recorded by the program's own handler, not
+    // Stop signals are recorded by the program's own handler, not
     // turned into SDL_QUIT; the first one is taken as that quit request.
     static bool stopTaken = false;
     if (Queue().empty() && !stopTaken && PlatformStopRequested()) {

@@ -1,21 +1,21 @@
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <set>
 #include <string>
 #include <unistd.h>
 
 #include "cp437.h"
+#include "standard_output.h"
 #include "win_console.h"
 #include "win_handles.h"
 
 // The console is the terminal the program was started from: standard output.
 // Writes go straight to fd 1, so nothing waits in a buffer at exit.
 //
-// Standard output may be a pipe whose reader goes away ("kelda | head -2").
-// A console write must then fail without a report, as a write to a console
-// that is gone does, so the console ignores SIGPIPE: the write fails with
-// EPIPE instead of ending the process before its shutdown.
+// Standard output may be a pipe whose reader goes away ("kelda | head -2"),
+// a terminal that has been closed, or a file past the size limit. A console
+// write must then fail without a report, as a write to a console that is gone
+// does, so SIGPIPE and SIGXFSZ do not end the process before its shutdown.
+// The terminal may hold writes back (Ctrl-S): see PlatformWriteStandard.
 
 namespace {
 
@@ -42,27 +42,16 @@ HWND__& ConsoleWindow()
 
 bool s_consoleTitled = false;
 
-// Writes all of text, retrying interrupted and partial writes; the number of
-// bytes written.
 size_t WriteAll(const std::string& text)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
+    return PlatformWriteStandard(STDOUT_FILENO, text.data(), text.size());
 }
 
 }  // namespace
 
 BOOL AllocConsole()
 {
-    signal(SIGPIPE, SIG_IGN);
+    PlatformQuietWriteFailures();
     ConsoleWindow().className = "ConsoleWindowClass";
     return TRUE;
 }

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "box_signals.h"
+#include "standard_output.h"
 #include "stop_request.h"
 #include "unattended.h"
 #include "win_handles.h"
@@ -13,8 +12,7 @@ bool s_endingBySignal = false;
 
 int Report(const char* caption, const char* text, int result)
 {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
+    PlatformPrintError("%s: %s\n", caption, text);
     return result;
 }
 
@@ -27,7 +25,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT)
     if (!caption)
         caption = "Error";
     // Where no one can answer, the question is only reported; so is one after
-    // SIGINT or SIGTERM, which end the player.
+    // a stop signal, which ends the player.
     if (s_endingBySignal || PlatformStopRequested() || PlatformIsUnattended())
         return Report(caption, text, IDOK);
     SDL_Window* parent = PlatformIsWindow(owner) ? owner->sdlWindow : nullptr;

@@ -8,7 +8,9 @@
 #include "host_path.h"
 #include "orvan_core.h"
 #include "player_globals.h"
+#include "standard_output.h"
 #include "startup_stop.h"
+#include "waited_open.h"
 
 namespace {
 
@@ -47,8 +49,7 @@ bool Fail(const char* why)
     if (why) {
         Orvan_Core_Print("%s", why);
     } else {
-        fprintf(stderr, "kelda: sound: %s\n", SoundInitFailure());
-        fflush(stderr);
+        PlatformPrintError("kelda: sound: %s\n", SoundInitFailure());
     }
     FSOUND_Close();
     return false;
@@ -66,8 +67,8 @@ bool StartSoundtrack(int32_t* streamLength)
     FSOUND_Stream_SetBufferSize(100);
 
     StopStartUpIfAsked();
-    FILE* file = fopen(PosixPath(kSoundtrackFile).c_str(), "rb");
-    StopStartUpIfAsked();  // an open that SIGINT or SIGTERM cut short (a FIFO with no writer)
+    FILE* file = PlatformOpenForReading(PosixPath(kSoundtrackFile).c_str());
+    StopStartUpIfAsked();  // a wait that a stop signal ended (a FIFO with no writer)
     if (!file)
         return Fail("File Not Found\n");
     int length = 0;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +27,21 @@ void RedirectTo(int fd, const std::string& path)
     }
 }
 
+bool SetLimit(int resource, unsigned long long value)
+{
+    const rlimit limit = {rlim_t(value), rlim_t(value)};
+    return setrlimit(resource, &limit) == 0;
+}
+
 }  // namespace
+
+long SystemCallOf(pid_t pid)
+{
+    const std::string call = FileContents("/proc/" + std::to_string(pid) + "/syscall");
+    if (call.empty() || call[0] < '0' || call[0] > '9')
+        return -1;  // "running", or gone
+    return atol(call.c_str());
+}
 
 double MonotonicSeconds()
 {
@@ -43,7 +59,8 @@ std::string Show(const PlayerResult& run)
 
 PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
                              const std::map<std::string, std::string>& extra, ConsoleSink console,
-                             const std::vector<int>& closed, unsigned long long addressSpace)
+                             const std::vector<int>& closed, unsigned long long addressSpace,
+                             unsigned long long fileSize)
     : folder_(folder), sink_(console)
 {
     std::map<std::string, std::string> env = {
@@ -66,6 +83,18 @@ PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
     int ends[2] = {-1, -1};
     if (sink_ == ConsoleSink::Pipe && pipe2(ends, O_CLOEXEC) != 0)
         return;
+    std::string terminalName;
+    if (sink_ == ConsoleSink::Terminal) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+            if (master >= 0)
+                close(master);
+            return;
+        }
+        terminalName = ptsname(master);
+        consoleReader_ = master;
+        terminal_ = open(terminalName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
 
     started_ = MonotonicSeconds();
     pid_ = fork();
@@ -76,8 +105,12 @@ PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
         }
         return;
     }
-    // The child: its own process group, so that nothing it starts outlives a kill.
-    setpgid(0, 0);
+    // The child: its own process group, so that nothing it starts outlives a
+    // kill; on a terminal, the leader of its own session too.
+    if (sink_ == ConsoleSink::Terminal)
+        setsid();
+    else
+        setpgid(0, 0);
     for (const auto& entry : env) {
         if (entry.second.empty())
             unsetenv(entry.first.c_str());
@@ -86,23 +119,31 @@ PlayerProcess::PlayerProcess(const std::string& folder, VideoDriver driver,
     }
     if (chdir(folder.c_str()) != 0)
         _exit(126);
-    int input = open("/dev/null", O_RDONLY);
-    if (input >= 0) {
-        dup2(input, 0);
-        close(input);
+    if (sink_ == ConsoleSink::Terminal) {
+        // Opened without O_NOCTTY by a session leader: its controlling terminal.
+        const int terminal = open(terminalName.c_str(), O_RDWR);
+        if (terminal < 0)
+            _exit(124);
+        dup2(terminal, 0);
+        dup2(terminal, 1);
+        close(terminal);
+    } else {
+        int input = open("/dev/null", O_RDONLY);
+        if (input >= 0) {
+            dup2(input, 0);
+            close(input);
+        }
     }
     if (sink_ == ConsoleSink::Pipe)
         dup2(ends[1], 1);
-    else
+    else if (sink_ == ConsoleSink::File)
         RedirectTo(1, folder + "/console.txt");
     RedirectTo(2, folder + "/errors.txt");
     for (int fd : closed)
         close(fd);
-    if (addressSpace) {
-        const rlimit limit = {rlim_t(addressSpace), rlim_t(addressSpace)};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            _exit(125);
-    }
+    if ((addressSpace && !SetLimit(RLIMIT_AS, addressSpace)) ||
+        (fileSize && !SetLimit(RLIMIT_FSIZE, fileSize)) || !SetLimit(RLIMIT_CORE, 0))
+        _exit(125);
     const std::string player = folder + "/kelda";
     execl(player.c_str(), player.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -147,7 +188,7 @@ PlayerResult PlayerProcess::Wait(double timeoutSeconds)
         result.signal = WIFSIGNALED(waitStatus_) ? WTERMSIG(waitStatus_) : 0;
     }
     result.seconds = ended_ - started_;
-    result.console = sink_ == ConsoleSink::Pipe ? consoleRead_ : FileContents(folder_ + "/console.txt");
+    result.console = sink_ == ConsoleSink::File ? FileContents(folder_ + "/console.txt") : consoleRead_;
     result.errors = FileContents(folder_ + "/errors.txt");
     return result;
 }
@@ -159,27 +200,56 @@ std::string PlayerProcess::ConsoleSoFar() const
 
 std::string PlayerProcess::ReadConsoleLines(size_t lines, double timeoutSeconds)
 {
-    const double deadline = MonotonicSeconds() + timeoutSeconds;
     auto shown = [&] {
         return static_cast<size_t>(std::count(consoleRead_.begin(), consoleRead_.end(), '\n'));
     };
-    while (consoleReader_ >= 0 && shown() < lines && MonotonicSeconds() < deadline) {
+    ReadConsole([&] { return shown() >= lines; }, timeoutSeconds);
+    return consoleRead_;
+}
+
+bool PlayerProcess::ReadConsoleUntil(const std::string& text, double timeoutSeconds)
+{
+    return ReadConsole([&] { return consoleRead_.find(text) != std::string::npos; },
+                       timeoutSeconds);
+}
+
+bool PlayerProcess::ReadConsole(const std::function<bool()>& enough, double timeoutSeconds)
+{
+    const double deadline = MonotonicSeconds() + timeoutSeconds;
+    while (consoleReader_ >= 0 && !enough() && MonotonicSeconds() < deadline) {
         pollfd ready = {consoleReader_, POLLIN, 0};
         if (poll(&ready, 1, 10) <= 0)
             continue;
         char buffer[256];
         ssize_t n = read(consoleReader_, buffer, sizeof buffer);
         if (n <= 0)
-            break;
-        consoleRead_.append(buffer, static_cast<size_t>(n));
+            break;  // the pipe's end, or a terminal hung up (EIO)
+        for (ssize_t i = 0; i < n; i++)
+            if (sink_ != ConsoleSink::Terminal || buffer[i] != '\r')
+                consoleRead_ += buffer[i];
     }
-    return consoleRead_;
+    return enough();
 }
 
 void PlayerProcess::CloseConsole()
 {
+    if (terminal_ >= 0) {
+        close(terminal_);
+        terminal_ = -1;
+    }
     if (consoleReader_ >= 0) {
         close(consoleReader_);
         consoleReader_ = -1;
     }
+}
+
+bool PlayerProcess::ShrinkConsolePipe()
+{
+    return sink_ == ConsoleSink::Pipe && consoleReader_ >= 0 &&
+           fcntl(consoleReader_, F_SETPIPE_SZ, 4096) >= 0;
+}
+
+bool PlayerProcess::HoldConsole()
+{
+    return terminal_ >= 0 && tcflow(terminal_, TCOOFF) == 0;
 }

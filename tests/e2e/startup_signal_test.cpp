@@ -1,9 +1,10 @@
-// SIGTERM and SIGINT before the main loop, each run on an X server of the
-// test's own that can switch to 640x480. Whatever start-up is doing (reading
-// a huge demo script, opening a soundtrack FIFO that has no writer, or just
-// beginning), it stops, gives the display mode back and ends the player by
-// that signal. A signal the player was started with ignored stays ignored,
-// and a start-up that fails gives the display back as well.
+// The stop signals (SIGTERM, SIGINT, SIGHUP, SIGQUIT) before the main loop,
+// each run on an X server of the test's own that can switch to 640x480.
+// Whatever start-up is doing (reading a huge demo script, waiting for a
+// soundtrack FIFO that has no writer, or just beginning), it stops, gives the
+// display mode back and ends the player by that signal. A signal the player
+// was started with ignored stays ignored, and a start-up that fails gives the
+// display back as well.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,25 +23,22 @@
 #include <vector>
 
 #include "console_lines.h"
-#include "file_contents.h"
 #include "player_folder.h"
 #include "player_process.h"
-#include "x11_client.h"
-#include "xvfb_server.h"
+#include "switching_desktop.h"
 
 namespace {
 
 constexpr double kTimeout = 60.0;
 constexpr double kEndsWithin = 10.0;  // "at once", with room for a loaded machine
 constexpr int kSoundtrackMs = 30000;
-constexpr int kDesktopWidth = 800;
-constexpr int kDesktopHeight = 600;
 const char kScript[] = "0 600000 1 0 0 - Interference Plugin\n";
+
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 std::string StopLine(int signal)
 {
-    return std::string("Start-up stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-           "; nothing played";
+    return "Start-up stopped by " + SignalName(signal) + "; nothing played";
 }
 
 bool ConsoleHas(const PlayerProcess& player, const std::string& line)
@@ -51,11 +49,10 @@ bool ConsoleHas(const PlayerProcess& player, const std::string& line)
     return false;
 }
 
-// The player's main thread waits in openat (the soundtrack FIFO without a writer).
-bool BlockedInOpen(pid_t pid)
+// The player's main thread waits for the soundtrack FIFO's writer.
+bool WaitsForTheFifo(pid_t pid)
 {
-    const std::string call = FileContents("/proc/" + std::to_string(pid) + "/syscall");
-    return !call.empty() && atol(call.c_str()) == SYS_openat;
+    return SystemCallOf(pid) == SYS_ppoll;
 }
 
 // The process has become the player (exec done); it may not have reached main.
@@ -68,8 +65,10 @@ bool IsPlayer(pid_t pid, const std::string& path)
 }
 
 // A count that promises 2^31 - 1 records and 4 GiB of zeros after it, made
-// sparse: read to its end, over seven million records, it takes far longer
-// than the test waits for the end.
+// sparse: over seven million records that the loader keeps. A loader that
+// stops only once it has read them all says so ("...ends after 7838628 of its
+// 2147483647 events...") and goes on to "Post Processing Script....", however
+// fast the machine reads them.
 bool WriteHugeScript(PlayerFolder& folder)
 {
     const std::string path = folder.Path() + "/kelda.kvd";
@@ -88,7 +87,7 @@ enum class Moment {
     kAfterBanner,      // the console's first line of the player's own
     kBeforeScriptBox,  // no kelda.kvd: just before (or while) its box shows
     kHugeScript,       // reading a kelda.kvd of 4 GiB
-    kSoundtrackFifo,   // opening data/mellot.mp3, a FIFO with no writer
+    kSoundtrackFifo,   // waiting for data/mellot.mp3, a FIFO with no writer
 };
 
 struct StopCase {
@@ -110,38 +109,8 @@ const StopCase kStopCases[] = {
     {"SoundtrackFifo", Moment::kSoundtrackFifo, true},
 };
 
-// An X server of the test's own at 800x600 that offers 640x480 as well, and
-// a folder with one plugin and a long soundtrack.
-class StartUpSignal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(server_.Display().empty()) << "Xvfb did not start";
-        x11_.reset(new X11Client(server_.Display().c_str()));
-        ASSERT_TRUE(x11_->Connected());
-        ASSERT_TRUE(x11_->AddScreenMode(640, 480));
-        ASSERT_TRUE(folder_.AddPlayer());
-        ASSERT_TRUE(folder_.AddPlugin("pravik"));
-    }
-
-    // Attended, so that a box would wait for a click.
-    std::map<std::string, std::string> Environment() const
-    {
-        return {{"DISPLAY", server_.Display()}, {"KELDA_UNATTENDED", ""}};
-    }
-
-    void ExpectMode(int width, int height, const char* when)
-    {
-        int w = 0, h = 0;
-        ASSERT_TRUE(x11_->ScreenMode(&w, &h)) << when;
-        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height),
-                  std::to_string(w) + "x" + std::to_string(h))
-            << when;
-    }
-
-    XvfbServer server_{kDesktopWidth, kDesktopHeight};
-    std::unique_ptr<X11Client> x11_;
-    PlayerFolder folder_;
+// The desktop's own X server, and a long soundtrack.
+class StartUpSignal : public SwitchingDesktop {
 };
 
 class StartUpStops : public StartUpSignal,
@@ -177,7 +146,7 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
         case Moment::kHugeScript:
             return ConsoleHas(player, "Loading and post-processing demo script...");
         case Moment::kSoundtrackFifo:
-            return BlockedInOpen(player.Pid());
+            return WaitsForTheFifo(player.Pid());
         }
         return false;
     };
@@ -209,15 +178,19 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
         EXPECT_EQ(StopLine(signal), lines.back()) << Show(run);
     }
     EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "entering mainloop")) << Show(run);
+    if (c.moment == Moment::kHugeScript) {
+        EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "Post Processing Script...."))
+            << "the load went on to the script's end before it stopped\n"
+            << Show(run);
+    }
     ExpectMode(kDesktopWidth, kDesktopHeight, "after the player ended");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartUpStops,
-    ::testing::Combine(::testing::ValuesIn(kStopCases), ::testing::Values(SIGTERM, SIGINT)),
+    ::testing::Combine(::testing::ValuesIn(kStopCases), ::testing::ValuesIn(kStopSignals)),
     [](const ::testing::TestParamInfo<std::tuple<StopCase, int>>& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint");
+        return std::string(std::get<0>(info.param).name) + SignalName(std::get<1>(info.param));
     });
 
 // The ends of a start-up that fails after the switch give the display back
@@ -320,9 +293,9 @@ TEST_P(IgnoredSignal, LeavesTheStartUpGoingAndTheRunPlays)
     ExpectMode(kDesktopWidth, kDesktopHeight, "after the run");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, ::testing::ValuesIn(kStopSignals),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? "Sigterm" : "Sigint";
+                             return SignalName(info.param);
                          });
 
 }  // namespace

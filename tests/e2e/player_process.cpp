@@ -35,14 +35,6 @@ bool SetLimit(int resource, unsigned long long value)
 
 }  // namespace
 
-long SystemCallOf(pid_t pid)
-{
-    const std::string call = FileContents("/proc/" + std::to_string(pid) + "/syscall");
-    if (call.empty() || call[0] < '0' || call[0] > '9')
-        return -1;  // "running", or gone
-    return atol(call.c_str());
-}
-
 double MonotonicSeconds()
 {
     timespec now;

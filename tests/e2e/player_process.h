@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+#include "system_calls.h"
+
 enum class VideoDriver { Offscreen, Xvfb };
 
 // Where the player's console (standard output) goes: a file read at the end,
@@ -89,10 +91,6 @@ private:
 };
 
 double MonotonicSeconds();
-
-// The system call the process's main thread waits in (SYS_write, SYS_ppoll,
-// ...), or -1 when it runs or cannot be read.
-long SystemCallOf(pid_t pid);
 
 // How a run ended, with its console and standard error, for a failure's message.
 std::string Show(const PlayerResult& run);

@@ -6,8 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <functional>
 
 #include "box_signals.h"
 
@@ -15,14 +14,17 @@ namespace {
 
 // A box as SDL shows one: a process of its own that waits for the click
 // (here it sleeps, then exits with what child() says), and a wait for it
-// that a signal's interruption only restarts.
-int Box(int (*child)(), pid_t* boxPid = nullptr)
+// that a signal's interruption only restarts. started runs once the box
+// process exists.
+int Box(int (*child)(), pid_t* boxPid = nullptr, const std::function<void()>& started = {})
 {
     const pid_t pid = fork();
     if (pid == 0)
         _exit(child());
     if (boxPid)
         *boxPid = pid;
+    if (started)
+        started();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -37,7 +39,7 @@ int SleepsLong()
 
 int SleepsAMoment()
 {
-    usleep(800000);
+    usleep(500000);
     return 0;
 }
 
@@ -71,13 +73,13 @@ private:
     struct sigaction previous_;
 };
 
-void SignalSoon(int signal)
+// Sends signal to the process, as a session's end or Ctrl-C does.
+std::function<void()> Sends(int signal)
 {
-    std::thread([signal] {
-        usleep(300000);
-        kill(getpid(), signal);
-    }).detach();
+    return [signal] { kill(getpid(), signal); };
 }
+
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 class BoxSignals : public ::testing::TestWithParam<int> {
 };
@@ -89,11 +91,9 @@ TEST_P(BoxSignals, CloseTheBoxAndReachTheHandlerThatStoodBefore)
     s_handled = 0;
     pid_t box = 0;
     int caught = 0;
-    SignalSoon(signal);
-    const auto start = std::chrono::steady_clock::now();
-    const int result = ShowBoxClosedBySignals([&] { return Box(SleepsLong, &box); }, &caught);
+    const int result =
+        ShowBoxClosedBySignals([&] { return Box(SleepsLong, &box, Sends(signal)); }, &caught);
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(-1, result) << "the box process is ended";
     EXPECT_EQ(signal, caught);
     EXPECT_EQ(signal, s_handled) << "raised again once the box has gone";
@@ -110,24 +110,21 @@ TEST_P(BoxSignals, EndTheBoxProcessesForkedAfterTheSignal)
     Disposition sdl(signal, KeepsTheSignal);
     pid_t first = 0, second = 0;
     int caught = 0;
-    SignalSoon(signal);
-    const auto start = std::chrono::steady_clock::now();
     const int result = ShowBoxClosedBySignals(
         [&] {
-            Box(SleepsLong, &first);
+            Box(SleepsLong, &first, Sends(signal));
             return Box(SleepsLong, &second);
         },
         &caught);
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(-1, result) << "the second box process is ended as well";
     EXPECT_EQ(signal, caught);
     EXPECT_NE(0, second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, BoxSignals, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, BoxSignals, ::testing::ValuesIn(kSignals),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? "Sigterm" : "Sigint";
+                             return sigabbrev_np(info.param);
                          });
 
 // A player started to ignore a signal (nohup, a background job) goes on
@@ -136,8 +133,8 @@ TEST(BoxSignalsIgnored, LeaveTheBoxWaiting)
 {
     Disposition ignored(SIGTERM, SIG_IGN);
     int caught = 0;
-    SignalSoon(SIGTERM);
-    EXPECT_EQ(0, ShowBoxClosedBySignals([] { return Box(SleepsAMoment); }, &caught));
+    EXPECT_EQ(0, ShowBoxClosedBySignals([] { return Box(SleepsAMoment, nullptr, Sends(SIGTERM)); },
+                                        &caught));
     EXPECT_EQ(0, caught);
     EXPECT_EQ(SIG_IGN, Disposition::Current(SIGTERM));
 }
@@ -148,18 +145,21 @@ int ReportsItsSetting()
 {
     int deathSignal = 0;
     prctl(PR_GET_PDEATHSIG, &deathSignal);
-    struct sigaction term, interrupt;
-    sigaction(SIGTERM, nullptr, &term);
-    sigaction(SIGINT, nullptr, &interrupt);
-    return (deathSignal == SIGKILL ? 1 : 0) | (term.sa_handler == SIG_DFL ? 2 : 0) |
-           (interrupt.sa_handler == SIG_DFL ? 4 : 0);
+    bool defaults = true;
+    for (int signal : kSignals) {
+        struct sigaction action;
+        sigaction(signal, nullptr, &action);
+        defaults = defaults && action.sa_handler == SIG_DFL;
+    }
+    return (deathSignal == SIGKILL ? 1 : 0) | (defaults ? 2 : 0);
 }
 
 TEST(BoxSignalsForked, ProcessesTakeTheDefaultsAndDieWithTheParent)
 {
-    Disposition term(SIGTERM, KeepsTheSignal), interrupt(SIGINT, KeepsTheSignal);
+    Disposition term(SIGTERM, KeepsTheSignal), interrupt(SIGINT, KeepsTheSignal),
+        hangUp(SIGHUP, KeepsTheSignal), quit(SIGQUIT, KeepsTheSignal);
     int caught = 0;
-    EXPECT_EQ(7, ShowBoxClosedBySignals([] { return Box(ReportsItsSetting); }, &caught));
+    EXPECT_EQ(3, ShowBoxClosedBySignals([] { return Box(ReportsItsSetting); }, &caught));
     EXPECT_EQ(0, caught);
     EXPECT_EQ(0, Box(ReportsItsSetting) & 1) << "outside a box, a fork is left as it is";
 }

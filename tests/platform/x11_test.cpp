@@ -1,9 +1,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,25 @@
 #include "test_window.h"
 #include "unattended.h"
 #include "win_handles.h"
+#include "x11_client.h"
+
+namespace {
+
+// Armed, the next pipe2 call raises SIGTERM first. The box's guard makes its
+// pipes with it, after the box was asked for and before the guard's own
+// handlers take the signals: a signal just then is the player's alone.
+std::atomic<bool> s_signalInPipe2{false};
+
+}  // namespace
+
+extern "C" int pipe2(int fds[2], int flags)
+{
+    using Pipe2 = int (*)(int*, int);
+    static const Pipe2 real = reinterpret_cast<Pipe2>(dlsym(RTLD_NEXT, "pipe2"));
+    if (s_signalInPipe2.exchange(false))
+        raise(SIGTERM);
+    return real(fds, flags);
+}
 
 namespace {
 
@@ -25,6 +46,18 @@ bool UseTestDisplay()
     setenv("DISPLAY", display, 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     return true;
+}
+
+// Waits until a box titled caption shows on the test X server.
+bool WaitForBox(const char* caption)
+{
+    X11Client x11(std::getenv("KELDA_TEST_DISPLAY"));
+    for (int tries = 0; x11.Connected() && tries < 20000; tries++) {
+        if (x11.FindWindowTitled(caption))
+            return true;
+        usleep(1000);
+    }
+    return false;
 }
 
 DEVMODEA Mode(DWORD width, DWORD height)
@@ -124,8 +157,8 @@ TEST_F(X11BoxAfterSignal, ALaterBoxIsPrinted)
             unsetenv("KELDA_UNATTENDED");
             signal(SIGTERM, KeepsTheSignal);
             std::thread([] {
-                usleep(500000);
-                kill(getpid(), SIGTERM);
+                if (WaitForBox("error"))
+                    kill(getpid(), SIGTERM);
             }).detach();
             const bool first = MessageBoxA(nullptr, "first box", "error", MB_OK) == IDOK;
             const bool second = MessageBoxA(nullptr, "second box", "error", MB_OK) == IDOK;
@@ -146,4 +179,21 @@ TEST_F(X11BoxAfterSignal, ABoxAfterTheStopSignalIsPrinted)
             std::exit(MessageBoxA(nullptr, "after the signal", "ERROR", MB_OK) == IDOK ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "ERROR: after the signal\n");
+}
+
+// A signal that comes after the box was asked for, before the box's own
+// handlers take over, is the player's alone: the box asks again under them,
+// and is only printed.
+TEST_F(X11BoxAfterSignal, ASignalJustBeforeTheBoxTakesOverIsNotMissed)
+{
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            unsetenv("KELDA_UNATTENDED");
+            PlatformWatchStopSignals();
+            s_signalInPipe2 = true;
+            const bool answered = MessageBoxA(nullptr, "just before the box", "ERROR", MB_OK) == IDOK;
+            std::exit(answered && !s_signalInPipe2 && PlatformStopSignal() == SIGTERM ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "ERROR: just before the box\n");
 }

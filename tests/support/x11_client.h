@@ -1,5 +1,5 @@
 // A small X11 client for the runs under Xvfb: finds the player's window by
-// its process id, reads its title, holds a key down through the XTest
+// its process id or a window by its title, reads its title, holds a key down through the XTest
 // extension, asks the window to close as a window manager does, and offers
 // and reads the screen's mode through RandR.
 #pragma once
@@ -22,6 +22,8 @@ public:
 
     // The top-level window whose _NET_WM_PID is pid; 0 when none (yet).
     unsigned long FindWindowOf(pid_t pid);
+    // A top-level window with that title; 0 when none (yet).
+    unsigned long FindWindowTitled(const std::string& title);
     // The window's title (_NET_WM_NAME, else WM_NAME); empty when gone.
     std::string Title(unsigned long window);
     // Presses the Escape key and keeps it down until ReleaseKey.

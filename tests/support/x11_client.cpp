@@ -81,6 +81,24 @@ unsigned long X11Client::FindWindowOf(pid_t pid)
     return found;
 }
 
+unsigned long X11Client::FindWindowTitled(const std::string& title)
+{
+    if (!display_)
+        return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; i++)
+            if (Title(children[i]) == title)
+                found = children[i];
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
 std::string X11Client::Title(unsigned long window)
 {
     if (!display_ || !window)

@@ -19,6 +19,7 @@
 #include "file_contents.h"
 #include "player_folder.h"
 #include "player_process.h"
+#include "x11_client.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -67,20 +68,17 @@ bool Alive(pid_t pid)
     return ReadStat(pid, &state, &parent) && state != 'Z' && state != 'X';
 }
 
-// The player's box processes, once one of them has stood for half a
-// second: a box that waits for its click. Empty when none came.
-std::vector<pid_t> WaitForBox(PlayerProcess& player)
+// The player's box processes, once its box titled caption shows on the
+// display: a box that waits for its click. Empty when none came.
+std::vector<pid_t> WaitForBox(PlayerProcess& player, const std::string& display,
+                              const char* caption)
 {
+    X11Client x11(display.c_str());
     const double deadline = MonotonicSeconds() + kTimeout;
-    while (player.Running() && MonotonicSeconds() < deadline) {
-        const std::vector<pid_t> boxes = ChildrenOf(player.Pid());
-        if (!boxes.empty()) {
-            usleep(500000);
-            for (pid_t box : boxes)
-                if (Alive(box))
-                    return boxes;
-        }
-        usleep(10000);
+    while (x11.Connected() && player.Running() && MonotonicSeconds() < deadline) {
+        if (x11.FindWindowTitled(caption))
+            return ChildrenOf(player.Pid());
+        usleep(1000);
     }
     return {};
 }
@@ -104,10 +102,19 @@ void PrintTo(const SignalCase& c, std::ostream* out)
 const SignalCase kCases[] = {
     {"FullscreenBoxSigterm", Box::kFullscreen, SIGTERM},
     {"FullscreenBoxSigint", Box::kFullscreen, SIGINT},
+    {"FullscreenBoxSighup", Box::kFullscreen, SIGHUP},
+    {"FullscreenBoxSigquit", Box::kFullscreen, SIGQUIT},
     {"FullscreenBoxSigkill", Box::kFullscreen, SIGKILL},
     {"ScriptBoxSigterm", Box::kMissingScript, SIGTERM},
     {"ScriptBoxSigint", Box::kMissingScript, SIGINT},
+    {"ScriptBoxSighup", Box::kMissingScript, SIGHUP},
 };
+
+// The caption of each box.
+const char* Caption(Box box)
+{
+    return box == Box::kFullscreen ? "error" : "ERROR";
+}
 
 class BoxSignal : public ::testing::TestWithParam<SignalCase> {
 };
@@ -128,7 +135,7 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
     // Attended: the box waits for a click that never comes.
     PlayerProcess player(folder.Path(), VideoDriver::Xvfb,
                          {{"DISPLAY", server.Display()}, {"KELDA_UNATTENDED", ""}});
-    const std::vector<pid_t> boxes = WaitForBox(player);
+    const std::vector<pid_t> boxes = WaitForBox(player, server.Display(), Caption(c.box));
     ASSERT_FALSE(boxes.empty()) << "no box waited (the X box needs xfonts-base)\n"
                                 << Show(player.Wait(1.0));
     ASSERT_EQ(0, kill(player.Pid(), c.signal));
@@ -146,8 +153,7 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
         const std::vector<std::string> end = {
             c.box == Box::kFullscreen ? "ERROR: Cannot go fullscreen!"
                                       : "Loading and post-processing demo script...",
-            std::string("Start-up stopped by ") + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-                "; nothing played"};
+            StartUpStopLine(c.signal)};
         ASSERT_GE(lines.size(), end.size()) << Show(run);
         EXPECT_EQ(end, std::vector<std::string>(lines.end() - long(end.size()), lines.end()))
             << Show(run);
@@ -192,7 +198,7 @@ TEST(BoxSignalFallback, ZenityForkedAfterTheSignalIsEndedToo)
                           {"KELDA_UNATTENDED", ""},
                           {"WAYLAND_DISPLAY", "kelda-test-no-such-display"},
                           {"PATH", folder.Path() + "/bin:" + (path ? path : "/usr/bin:/bin")}});
-    const std::vector<pid_t> boxes = WaitForBox(player);
+    const std::vector<pid_t> boxes = WaitForBox(player, server.Display(), "ERROR");
     ASSERT_FALSE(boxes.empty()) << "no box waited\n" << Show(player.Wait(1.0));
     ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
     const double sent = MonotonicSeconds();

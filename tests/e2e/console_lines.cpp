@@ -1,5 +1,7 @@
 #include "console_lines.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -131,6 +133,27 @@ std::vector<std::string> ExpectedScriptAndSound()
         "Starting Global Timer...",
         "entering mainloop",
     };
+}
+
+std::string SignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGQUIT:
+        return "SIGQUIT";
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
+std::string StartUpStopLine(int signal)
+{
+    return "Start-up stopped by " + SignalName(signal) + "; nothing played";
 }
 
 std::vector<std::string> ExpectedShutdown()

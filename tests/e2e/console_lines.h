@@ -21,6 +21,11 @@ std::string InitMessage(const std::string& plugin);
 // From the demo script load through the main loop's entry.
 std::vector<std::string> ExpectedScriptAndSound();
 
+// The stop signal's name as the log gives it ("SIGTERM"), and the last line
+// of a start-up it stopped.
+std::string SignalName(int signal);
+std::string StartUpStopLine(int signal);
+
 // From the loop's end to the last line of a normal run.
 std::vector<std::string> ExpectedShutdown();
 

@@ -36,11 +36,6 @@ const char kScript[] = "0 600000 1 0 0 - Interference Plugin\n";
 
 const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-std::string StopLine(int signal)
-{
-    return "Start-up stopped by " + SignalName(signal) + "; nothing played";
-}
-
 bool ConsoleHas(const PlayerProcess& player, const std::string& line)
 {
     for (const std::string& shown : ConsoleLines(player.ConsoleSoFar()))
@@ -171,11 +166,11 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
     if (c.moment == Moment::kAtExec) {
         // Before main the default disposition ends it, with nothing logged.
         if (!lines.empty()) {
-            EXPECT_EQ(StopLine(signal), lines.back()) << Show(run);
+            EXPECT_EQ(StartUpStopLine(signal), lines.back()) << Show(run);
         }
     } else {
         ASSERT_FALSE(lines.empty()) << Show(run);
-        EXPECT_EQ(StopLine(signal), lines.back()) << Show(run);
+        EXPECT_EQ(StartUpStopLine(signal), lines.back()) << Show(run);
     }
     EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "entering mainloop")) << Show(run);
     if (c.moment == Moment::kHugeScript) {
@@ -283,7 +278,7 @@ TEST_P(IgnoredSignal, LeavesTheStartUpGoingAndTheRunPlays)
     ASSERT_TRUE(run.exited) << Show(run);
     EXPECT_EQ(0, run.status) << Show(run);
     const std::vector<std::string> lines = ConsoleLines(run.console);
-    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), StopLine(signal))) << Show(run);
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), StartUpStopLine(signal))) << Show(run);
     std::vector<std::string> end = {"entering mainloop"};
     for (const std::string& line : ExpectedShutdown())
         end.push_back(line);

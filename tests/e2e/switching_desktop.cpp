@@ -1,6 +1,5 @@
 #include "switching_desktop.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "console_lines.h"
@@ -40,20 +39,4 @@ bool SwitchingDesktop::WaitForLine(PlayerProcess& player, const std::string& lin
         usleep(1000);
     }
     return false;
-}
-
-std::string SignalName(int signal)
-{
-    switch (signal) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    case SIGHUP:
-        return "SIGHUP";
-    case SIGQUIT:
-        return "SIGQUIT";
-    default:
-        return "signal " + std::to_string(signal);
-    }
 }

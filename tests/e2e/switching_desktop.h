@@ -35,6 +35,3 @@ protected:
     std::unique_ptr<X11Client> x11_;
     PlayerFolder folder_;
 };
-
-// The name a shell gives the signal, for test names and log lines.
-std::string SignalName(int signal);

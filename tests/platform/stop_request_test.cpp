@@ -142,6 +142,7 @@ TEST_P(StopRequestInterrupts, ABlockingOpenAndEndsByTheSignal)
             const int fd = open(fifo.c_str(), O_RDONLY);
             if (fd < 0 && errno == EINTR && PlatformStopSignal() == signal)
                 fprintf(stderr, "open cut short\n");
+            unlink(fifo.c_str());  // the case's own, run again in this process
             PlatformEndByStopSignal();
         },
         ::testing::KilledBySignal(signal), "open cut short");

@@ -22,8 +22,9 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>
 
 // A descriptor open for reading on the file at path, with its size in *size,
 // when it is a regular file; -1 for anything else (a FIFO, a device or a
-// folder, which are never waited on) or when it does not open. The caller
-// closes it.
+// folder, which are never waited on, and a terminal, which never becomes the
+// controlling one) or when it does not open. The descriptor blocks as an
+// ordinary one does and closes on exec; the caller closes it.
 int OpenRegularFileDescriptor(const std::string& path, uint64_t* size);
 
 // The file at path opened for reading as a stream, when it is a regular file;

@@ -15,6 +15,7 @@
 #include "jpeg_coded_data.h"
 #include "jpeg_segments.h"
 #include "orvan_core.h"
+#include "startup_stop.h"
 #include "texture.h"
 
 namespace {
@@ -81,6 +82,9 @@ int ImportJpeg(char* file, Texture* record)
         read = false;
     }
     if (!read || !LoadIntoDevil(contents)) {
+        // A check that a signal stopped is no refused picture: start-up ends
+        // here.
+        StopStartUpIfAsked();
         Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
         ilDeleteImages(1, &image);
         return -1;

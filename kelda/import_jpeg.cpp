@@ -14,6 +14,7 @@
 #include "importers.h"
 #include "jpeg_coded_data.h"
 #include "jpeg_segments.h"
+#include "log_name.h"
 #include "orvan_core.h"
 #include "startup_stop.h"
 #include "texture.h"
@@ -85,7 +86,7 @@ int ImportJpeg(char* file, Texture* record)
         // A check that a signal stopped is no refused picture: start-up ends
         // here.
         StopStartUpIfAsked();
-        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -96,7 +97,7 @@ int ImportJpeg(char* file, Texture* record)
     // rather than shown wrong.
     const bool cmyk = ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA;
     if (cmyk && !JpegHasAdobeMarker(contents.data(), contents.size())) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -104,7 +105,7 @@ int ImportJpeg(char* file, Texture* record)
     // Grey and palette pictures become three bytes per pixel first.
     if (!cmyk && (ilGetInteger(IL_IMAGE_FORMAT) != IL_RGB || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE) &&
         !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - cannot convert \"%s\" to RGB!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - cannot convert \"%s\" to RGB!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -118,7 +119,7 @@ int ImportJpeg(char* file, Texture* record)
     if (!data || pixels == 0 || ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != channels ||
         ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE ||
         static_cast<size_t>(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) < pixels * channels) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - no RGB pixels in \"%s\"!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - no RGB pixels in \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }

@@ -42,9 +42,11 @@ void AsTheRun()
 
 const char kStopLine[] = "Start-up stopped by SIGTERM; nothing played\n";
 
+// Forked where it stands, so that the picture's folder is the test's own and
+// goes with it.
 class LoadStop : public ::testing::Test {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
 };
 
 // A progressive picture: its check runs through every scan before the first

@@ -85,6 +85,15 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>
     return ReadFully(file.Get(), contents.data() + start.size(), size - start.size());
 }
 
+bool ReadFileStart(const std::string& path, size_t count, std::vector<uint8_t>& start, uint64_t* size)
+{
+    const Descriptor file(OpenRegularFileDescriptor(path, size));
+    if (file.Get() < 0)
+        return false;
+    start.resize(static_cast<size_t>(std::min<uint64_t>(count, *size)));
+    return ReadFully(file.Get(), start.data(), start.size());
+}
+
 FILE* OpenRegularFile(const std::string& path)
 {
     uint64_t size = 0;

@@ -9,6 +9,7 @@
 
 #include "host_file.h"
 #include "host_path.h"
+#include "log_name.h"
 #include "orvan_core.h"
 #include "orvan_plugin_host.h"
 #include "player_globals.h"
@@ -64,7 +65,7 @@ bool RecordIsSound(const ScriptEvent& event, int index, Tally& skipped)
     if (event.layer < 0 || event.layer >= kLayerCount) {
         if (skipped.List())
             Orvan_Core_Print("Demo script: record %d \"%s\" is on layer %d, outside 0 to 9; skipped\n",
-                             index, event.name, event.layer);
+                             index, LogName(event.name).c_str(), event.layer);
         return false;
     }
     return true;
@@ -137,7 +138,7 @@ void ResolveEvents()
         event->target = Resolve(event->name);
         if (event->target == CmdUnresolved && unresolved.insert(event->name).second && listed.List())
             Orvan_Core_Print("Demo script: no plugin or command is named \"%s\"; its events do nothing\n",
-                             event->name);
+                             LogName(event->name).c_str());
     }
     if (listed.Unlisted() > 0)
         Orvan_Core_Print("Demo script: names of no plugin or command not listed above: %d\n",

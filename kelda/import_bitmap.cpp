@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bitmap_header.h"
 #include "host_file.h"
 #include "host_path.h"
 #include "importers.h"
@@ -26,6 +27,16 @@ int ImportBitmap(char* file, Texture* record)
         return -1;
     }
     fclose(probe);
+
+    // A depth the upload cannot read is turned away by the headers alone:
+    // LoadImageA decodes the whole picture first, hundreds of megabytes for
+    // a kilobyte of RLE8. Headers LoadImageA would refuse go on to its own
+    // failure.
+    const int depth = BitmapFileBitsPerPixel(file);
+    if (depth != 0 && depth != 24) {
+        Orvan_Core_Print("BMP IMPORT ERROR - %d bits per pixel, only 24-bit bitmaps are supported!\n", depth);
+        return -1;
+    }
 
     HANDLE handle = LoadImageA(GetModuleHandleA(nullptr), file, IMAGE_BITMAP, 0, 0,
                                LR_LOADFROMFILE | LR_CREATEDIBSECTION);

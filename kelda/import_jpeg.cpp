@@ -14,7 +14,9 @@
 #include "importers.h"
 #include "jpeg_coded_data.h"
 #include "jpeg_segments.h"
+#include "log_name.h"
 #include "orvan_core.h"
+#include "startup_stop.h"
 #include "texture.h"
 
 namespace {
@@ -81,7 +83,10 @@ int ImportJpeg(char* file, Texture* record)
         read = false;
     }
     if (!read || !LoadIntoDevil(contents)) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
+        // A check that a signal stopped is no refused picture: start-up ends
+        // here.
+        StopStartUpIfAsked();
+        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -92,7 +97,7 @@ int ImportJpeg(char* file, Texture* record)
     // rather than shown wrong.
     const bool cmyk = ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA;
     if (cmyk && !JpegHasAdobeMarker(contents.data(), contents.size())) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - unable to load \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -100,7 +105,7 @@ int ImportJpeg(char* file, Texture* record)
     // Grey and palette pictures become three bytes per pixel first.
     if (!cmyk && (ilGetInteger(IL_IMAGE_FORMAT) != IL_RGB || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE) &&
         !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - cannot convert \"%s\" to RGB!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - cannot convert \"%s\" to RGB!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }
@@ -114,7 +119,7 @@ int ImportJpeg(char* file, Texture* record)
     if (!data || pixels == 0 || ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != channels ||
         ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE ||
         static_cast<size_t>(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) < pixels * channels) {
-        Orvan_Core_Print("JPEG IMPORT ERROR - no RGB pixels in \"%s\"!\n", file);
+        Orvan_Core_Print("JPEG IMPORT ERROR - no RGB pixels in \"%s\"!\n", LogName(file).c_str());
         ilDeleteImages(1, &image);
         return -1;
     }

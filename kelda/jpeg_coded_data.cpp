@@ -10,7 +10,7 @@
 
 #include <jerror.h>
 
-#include "startup_stop.h"
+#include "stop_request.h"
 
 namespace {
 
@@ -53,8 +53,10 @@ void Quiet(j_common_ptr) {}
 // Called by libjpeg at least once a scan as it works through the data.
 void Progress(j_common_ptr info)
 {
-    // A check that a signal finds at work ends start-up here.
-    StopStartUpIfAsked();
+    // A stop signal fails the check at once; ending the run is left to the
+    // start-up, outside libjpeg.
+    if (PlatformStopRequested())
+        Stop(info);
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     const uint64_t scans = static_cast<uint64_t>(decompress->input_scan_number);
     if (scans > kMaxJpegScans ||

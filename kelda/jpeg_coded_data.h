@@ -31,5 +31,5 @@ constexpr long kMaxJpegDecodeMemory = 128L << 20;
 // arithmetic-coded image passes only where ownEndMarker says the bytes end
 // in the file's own end marker: at a marker libjpeg reads zeros on without a
 // warning, as that coding allows, so a cut cannot be told from a whole image
-// by its data.
+// by its data. A check at work when SIGINT or SIGTERM comes stops and fails.
 bool JpegCodedDataWhole(const uint8_t* data, size_t size, bool ownEndMarker);

@@ -82,6 +82,9 @@ int TexturePool::LoadTextureEx(char* file, const char* name, int width, int heig
     Texture* record = GetTexture(index);
 
     int format = this->ImportTexture(file, record);
+    // An import that a signal cut short ends start-up here, before its plugin
+    // is told of a failed load, whose result it uses untested.
+    StopStartUpIfAsked();
     if (format == -1) {
         Orvan_Core_Print("Import Failed - returned -1\n");
         this->FreeTexture(index);

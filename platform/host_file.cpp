@@ -45,12 +45,21 @@ bool ReadFully(int fd, uint8_t* into, size_t size)
 
 int OpenRegularFileDescriptor(const std::string& path, uint64_t* size)
 {
-    // Without O_NONBLOCK opening a FIFO would wait for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; without
+    // O_NOCTTY a terminal of that name would become the controlling terminal
+    // of a process that has none, though it is closed again at once.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    // A regular file: the caller gets an ordinary blocking descriptor, as
+    // the flag was only for the open.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }
@@ -74,6 +83,15 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>
     contents.resize(size);
     std::copy(head.begin(), head.end(), contents.begin());
     return ReadFully(file.Get(), contents.data() + start.size(), size - start.size());
+}
+
+bool ReadFileStart(const std::string& path, size_t count, std::vector<uint8_t>& start, uint64_t* size)
+{
+    const Descriptor file(OpenRegularFileDescriptor(path, size));
+    if (file.Get() < 0)
+        return false;
+    start.resize(static_cast<size_t>(std::min<uint64_t>(count, *size)));
+    return ReadFully(file.Get(), start.data(), start.size());
 }
 
 FILE* OpenRegularFile(const std::string& path)

@@ -20,10 +20,16 @@ constexpr size_t kMaxPictureFileSize = 512u << 20;
 bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
                    const std::vector<uint8_t>& start = {});
 
+// The first bytes of the file at path, count of them or all of a shorter
+// file, into start, and the file's size into *size; false when it is no
+// regular file or they cannot be read. Throws bad_alloc when memory runs out.
+bool ReadFileStart(const std::string& path, size_t count, std::vector<uint8_t>& start, uint64_t* size);
+
 // A descriptor open for reading on the file at path, with its size in *size,
 // when it is a regular file; -1 for anything else (a FIFO, a device or a
-// folder, which are never waited on) or when it does not open. The caller
-// closes it.
+// folder, which are never waited on, and a terminal, which never becomes the
+// controlling one) or when it does not open. The descriptor blocks as an
+// ordinary one does and closes on exec; the caller closes it.
 int OpenRegularFileDescriptor(const std::string& path, uint64_t* size);
 
 // The file at path opened for reading as a stream, when it is a regular file;

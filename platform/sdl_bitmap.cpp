@@ -1,7 +1,8 @@
-// Bitmap files as DIB sections, on SDL's BMP parser. The header is checked
-// here first against the bytes the file really holds, so SDL only ever sees
-// a file whose sizes, offsets and depths are consistent; its surface (top row
-// first) is then turned into the bottom-up, 4-byte-padded rows of a DIB.
+// Bitmap files as DIB sections, on SDL's BMP parser. The headers are checked
+// first against the bytes the file really holds (bitmap_header.h), so SDL
+// only ever sees a file whose sizes, offsets and depths are consistent; its
+// surface (top row first) is then turned into the bottom-up, 4-byte-padded
+// rows of a DIB.
 #include "win_gdi.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_header.h"
 #include "host_file.h"
 #include "host_path.h"
 
@@ -27,129 +29,6 @@ struct DibSection {
 
 std::mutex g_lock;
 std::set<DibSection*> g_sections;
-
-const size_t kFileHeaderSize = 14;
-const uint64_t kMaxPixelBytes = 256u << 20;
-const LONG kMaxSide = 32768;
-
-enum Compression { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3 };
-
-uint16_t Word(const std::vector<uint8_t>& data, size_t at)
-{
-    return static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
-}
-
-uint32_t Dword(const std::vector<uint8_t>& data, size_t at)
-{
-    return static_cast<uint32_t>(data[at]) | (static_cast<uint32_t>(data[at + 1]) << 8) |
-           (static_cast<uint32_t>(data[at + 2]) << 16) | (static_cast<uint32_t>(data[at + 3]) << 24);
-}
-
-size_t Stride(LONG width, int bits)
-{
-    return ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
-}
-
-struct Header {
-    LONG width;
-    LONG height;  // as drawn: always positive
-    int bits;
-};
-
-// Null when the header describes the file; otherwise why it does not.
-const char* CheckHeader(const std::vector<uint8_t>& data, Header& header)
-{
-    if (data.size() < kFileHeaderSize + 12)
-        return "file too short for a bitmap header";
-    if (data[0] != 'B' || data[1] != 'M')
-        return "not a bitmap file";
-
-    uint32_t fileSize = Dword(data, 2);
-    uint32_t offBits = Dword(data, 10);
-    uint32_t infoSize = Dword(data, 14);
-    if (fileSize != 0 && fileSize > data.size())
-        return "file shorter than its header says";
-
-    bool core = infoSize == 12;
-    if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-        return "unknown bitmap header size";
-    if (kFileHeaderSize + infoSize > data.size())
-        return "bitmap header runs past the end of the file";
-
-    int64_t width, height;
-    int planes, bits;
-    uint32_t compression = kRgb, colorsUsed = 0, imageSize = 0;
-    if (core) {
-        width = Word(data, 18);
-        height = static_cast<int16_t>(Word(data, 20));
-        planes = Word(data, 22);
-        bits = Word(data, 24);
-    } else {
-        width = static_cast<int32_t>(Dword(data, 18));
-        height = static_cast<int32_t>(Dword(data, 22));
-        planes = Word(data, 26);
-        bits = Word(data, 28);
-        compression = Dword(data, 30);
-        imageSize = Dword(data, 34);
-        colorsUsed = Dword(data, 46);
-    }
-
-    bool topDown = height < 0;
-    if (topDown)
-        height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return "bad picture size";
-    if (planes != 1)
-        return "bad plane count";
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return "unsupported bit count";
-
-    bool rle = compression == kRle8 || compression == kRle4;
-    if (compression == kRle8 && bits != 8)
-        return "RLE8 needs 8 bits per pixel";
-    if (compression == kRle4 && bits != 4)
-        return "RLE4 needs 4 bits per pixel";
-    if (compression == kBitfields && bits != 16 && bits != 32)
-        return "bit fields need 16 or 32 bits per pixel";
-    if (compression > kBitfields)
-        return "unsupported compression";
-    if (rle && topDown)
-        return "compressed bitmaps cannot be top-down";
-
-    // What lies between the headers and the pixels: masks, then the palette.
-    uint64_t tables = 0;
-    if (compression == kBitfields && infoSize == 40)
-        tables += 12;
-    if (bits <= 8) {
-        uint64_t colors = colorsUsed ? colorsUsed : (1u << bits);
-        if (colors > (1u << bits))
-            return "palette larger than the bit count allows";
-        tables += colors * (core ? 3 : 4);
-    }
-    if (offBits < kFileHeaderSize + infoSize + tables)
-        return "pixel offset points into the headers";
-    if (offBits >= data.size())
-        return "pixel offset past the end of the file";
-
-    uint64_t available = data.size() - offBits;
-    if (rle) {
-        if (imageSize > available)
-            return "compressed pixels run past the end of the file";
-    } else {
-        uint64_t needed = static_cast<uint64_t>(Stride(static_cast<LONG>(width), bits)) *
-                          static_cast<uint64_t>(height);
-        if (needed > available)
-            return "pixel rows run past the end of the file";
-    }
-    if (static_cast<uint64_t>(Stride(static_cast<LONG>(width), bits)) * static_cast<uint64_t>(height) >
-        kMaxPixelBytes)
-        return "picture too large";
-
-    header.width = static_cast<LONG>(width);
-    header.height = static_cast<LONG>(height);
-    header.bits = bits;
-    return nullptr;
-}
 
 // One row of the DIB from one row of the surface, at the file's depth.
 void PackRow(const uint8_t* source, uint8_t* target, LONG width, int bits)
@@ -207,14 +86,14 @@ DibSection* LoadDibSection(LPCSTR name, const char*& reason)
         reason = "cannot read the file";
         return nullptr;
     }
-    Header header;
-    if ((reason = CheckHeader(data, header)))
+    BitmapHeader header;
+    if ((reason = CheckBitmapHeader(data, data.size(), header)))
         return nullptr;
 
     // Taken before SDL's surfaces, so that running out of memory here leaves
     // none of them behind.
     std::unique_ptr<DibSection> section(new DibSection());
-    size_t stride = Stride(header.width, header.bits);
+    size_t stride = BitmapStride(header.width, header.bits);
     section->bits.assign(stride * static_cast<size_t>(header.height), 0);
 
     SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));

@@ -368,6 +368,16 @@ const std::vector<Case>& Cases()
          End::kPlaysThrough, ""},
         {"script_of_many_bad_records", Script(ScriptOfManyBadRecords()), ManyBadRecordsLines(),
          End::kPlaysThrough, "", true},
+        // Names of the longest a record holds: each line shows the name's
+        // start and keeps its line end, so the next line stands on its own.
+        {"script_names_of_514_characters",
+         Script(ScriptFile(4, {Event(std::string(514, 'A').c_str(), 10), Event(std::string(514, 'B').c_str(), 1),
+                               Event("clear buffer", 0), Event("Interference Plugin", 2)})),
+         {"Demo script: record 0 \"" + std::string(157, 'A') + "...\" is on layer 10, outside 0 to 9; skipped",
+          "Post Processing Script....",
+          "Demo script: no plugin or command is named \"" + std::string(157, 'B') + "...\"; its events do nothing",
+          "Starting FMOD and Loading Sountrack..."},
+         End::kPlaysThrough, "", true},
         // Only a regular file is a script: anything else of its name is
         // missing, and is neither waited on nor read without end.
         {"script_is_a_folder", ScriptReplacedBy([](const char* path) { return mkdir(path, 0755); }),
@@ -421,6 +431,13 @@ const std::vector<Case>& Cases()
           "JPEG IMPORT ERROR - unable to load \"data/missing.jpg\"!", jpegFailed,
           "debug:[picture probe0: -1, none]"},
          End::kPlaysThrough, ""},
+        // A path of 260 characters: the refusal shows its start and keeps
+        // its line end.
+        {"picture_jpeg_with_a_long_name_missing", Picture("data/" + std::string(251, 'p') + ".jpg", ""),
+         {"Orvan/DevIL JPEG Importer 1.0alpha ",
+          "JPEG IMPORT ERROR - unable to load \"data/" + std::string(152, 'p') + "...\"!", jpegFailed,
+          "debug:[picture probe0: -1, none]"},
+         End::kPlaysThrough, "", true},
         {"picture_jpeg_truncated_in_its_header", Picture("data/cut.jpg", DataJpeg().substr(0, 120)),
          {"Orvan/DevIL JPEG Importer 1.0alpha ", "JPEG IMPORT ERROR - unable to load \"data/cut.jpg\"!",
           jpegFailed, "debug:[picture probe0: -1, none]"},

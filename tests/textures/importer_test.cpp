@@ -11,15 +11,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "fifo_watch.h"
 #include "gl_test.h"
 #include "importers.h"
 #include "stdout_capture.h"
@@ -392,8 +390,7 @@ TEST_F(Importers, MissingRaw)
 
 // A FIFO or a folder in a bitmap's or RAW picture's place fails the load as a
 // file that does not open does. Nothing writes to the FIFO: an importer that
-// opened it to read would wait, until the test gives up and opens it as a
-// writer itself.
+// opened it to read would wait, until the watch lets it go.
 TEST_F(Importers, BitmapAndRawThatAreNoRegularFileFailTheirLoadWithoutWaiting)
 {
     struct Case {
@@ -409,21 +406,9 @@ TEST_F(Importers, BitmapAndRawThatAreNoRegularFileFailTheirLoadWithoutWaiting)
         const std::string path = dir.Path(c.leaf);
         ASSERT_EQ(c.fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
         std::vector<char> file = Writable(path);
-        std::promise<void> loaded;
-        std::future<void> done = loaded.get_future();
-        bool waited = false;
-        std::thread release([&] {
-            if (c.fifo && done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-                waited = true;
-                const int writer = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-                if (writer >= 0)
-                    close(writer);
-            }
-        });
+        FifoWatch watch(path);
         const int result = Load(file, "not_a_file", 4, 2);
-        loaded.set_value();
-        release.join();
-        EXPECT_FALSE(waited) << "the load waited on a FIFO";
+        EXPECT_FALSE(watch.Waited()) << "the load waited on a FIFO";
         EXPECT_EQ(result, -1);
         const std::string banner = c.failure.rfind("RAW", 0) == 0 ? RawBanner(file.data(), pool.textures[0]) : "";
         EXPECT_EQ(log, "Matched!\n" + banner + c.failure + kFailed);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crafted_jpeg.h"
+#include "fifo_watch.h"
 #include "gl_test.h"
 #include "host_file.h"
 #include "jpeg_coded_data.h"
@@ -149,6 +150,7 @@ void PrintTo(const UnreadCase& c, std::ostream* out)
 
 class JpegFileNotRead : public GlTest, public ::testing::WithParamInterface<UnreadCase> {};
 
+// A load that waited on the FIFO is let go by the watch after its bound.
 TEST_P(JpegFileNotRead, FailsTheLoad)
 {
     TempDir dir;
@@ -156,9 +158,11 @@ TEST_P(JpegFileNotRead, FailsTheLoad)
     ASSERT_TRUE(GetParam().make(path));
     TexturePool pool;
     std::vector<char> file = Writable(path);
+    FifoWatch watch(path);
     StdoutCapture capture;
     EXPECT_EQ(pool.LoadTexture(file.data(), "picture"), -1);
     EXPECT_EQ(capture.Finish(), JpegRefusalLog(path));
+    EXPECT_FALSE(watch.Waited()) << "the load waited on a FIFO";
     EXPECT_EQ(pool.GetTextureByName("picture"), nullptr);
 }
 

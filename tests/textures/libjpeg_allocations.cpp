@@ -1,6 +1,7 @@
 #include "libjpeg_allocations.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstddef>
@@ -19,6 +20,8 @@ namespace {
 bool s_counting = false;
 int s_count = 0;
 int s_failing = 0;
+int s_raiseAt = 0;
+int s_signal = 0;
 
 typedef void* (*Allocate)(j_common_ptr, size_t);
 
@@ -27,6 +30,8 @@ void* Counted(Allocate real, j_common_ptr info, size_t size)
     if (!s_counting)
         return real(info, size);
     ++s_count;
+    if (s_count == s_raiseAt)
+        raise(s_signal);
     return s_failing != 0 && s_count >= s_failing ? nullptr : real(info, size);
 }
 
@@ -48,6 +53,7 @@ LibjpegAllocations::LibjpegAllocations(int failing)
 {
     s_count = 0;
     s_failing = failing;
+    s_raiseAt = 0;
     s_counting = true;
 }
 
@@ -59,6 +65,12 @@ LibjpegAllocations::~LibjpegAllocations()
 int LibjpegAllocations::Count() const
 {
     return s_count;
+}
+
+void LibjpegAllocations::RaiseAt(int at, int signal)
+{
+    s_raiseAt = at;
+    s_signal = signal;
 }
 
 bool LibjpegAllocations::Interposing()

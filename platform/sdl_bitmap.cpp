@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,6 +17,7 @@
 
 #include "bitmap_header.h"
 #include "host_file.h"
+#include "standard_output.h"
 #include "host_path.h"
 
 namespace {
@@ -51,7 +51,7 @@ void PackRow(const uint8_t* source, uint8_t* target, LONG width, int bits)
 
 void Refuse(const char* name, const char* reason)
 {
-    fprintf(stderr, "LoadImageA: \"%s\" refused: %s\n", name, reason);
+    PlatformPrintError("LoadImageA: \"%s\" refused: %s\n", name, reason);
 }
 
 // The surface in the layout the DIB's rows take their bytes from: palette

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -25,6 +26,13 @@ volatile sig_atomic_t s_caught = 0;   // the first signal that came meanwhile
 pid_t s_player = 0;
 int s_boxPids[2] = {-1, -1};  // box processes write their pid here
 int s_wake[2] = {-1, -1};     // one byte for a signal, or for the answer
+
+// The box is shown (and its process forked) only once the watcher runs its
+// loop, which takes no lock a forked process could find held: no allocation
+// while SDL forks its first boxes, and the thread's own start is over. A
+// sanitizer's allocator is not safe across fork.
+std::atomic<bool> s_watching{false};
+constexpr size_t kBoxesWithoutAllocation = 16;
 
 void OnSignal(int signal)
 {
@@ -71,6 +79,8 @@ void EndBoxProcess(pid_t pid)
 void Watch()
 {
     std::vector<pid_t> boxes;
+    boxes.reserve(kBoxesWithoutAllocation);
+    s_watching = true;
     bool ending = false;
     for (;;) {
         pollfd ready[2] = {{s_wake[0], POLLIN, 0}, {s_boxPids[0], POLLIN, 0}};
@@ -121,6 +131,7 @@ int ShowBoxClosedBySignals(const std::function<int()>& show, int* caught)
     s_caught = 0;
     std::thread watcher;
     try {
+        s_watching = false;
         watcher = std::thread(Watch);
     } catch (const std::system_error&) {
         ClosePipe(s_boxPids);
@@ -139,6 +150,8 @@ int ShowBoxClosedBySignals(const std::function<int()>& show, int* caught)
             taken[i] = sigaction(kStopSignals[i], &guard, nullptr) == 0;
     }
 
+    while (!s_watching)
+        std::this_thread::yield();
     s_waiting = 1;
     const int result = show();
     s_waiting = 0;

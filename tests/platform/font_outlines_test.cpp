@@ -1,6 +1,6 @@
 // Outline fonts through the real fontconfig, FreeType, GLU and Mesa, with no
 // display: the faces found, the glyph lists compiled and what they draw, read
-// back through GL's feedback mode.
+// back through GL's feedback mode (font_drawing.h).
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "font_drawing.h"
 #include "font_face_match.h"
 #include "font_objects.h"
 #include "test_window.h"
@@ -19,55 +20,6 @@
 #include "win_handles.h"
 
 namespace {
-
-struct Vertex {
-    float x, y;
-};
-typedef std::vector<Vertex> Triangle;
-
-// What one display list draws, in the units it was compiled in: an
-// orthographic view that maps one em to 100 pixels, from (200, 200).
-struct Drawing {
-    std::vector<Triangle> triangles;
-    size_t vertices = 0;
-};
-
-const float kScale = 100.0f;
-const float kOrigin = 200.0f;
-
-Drawing Draw(GLuint list)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(kOrigin, kOrigin, 0.0f);
-    glScalef(kScale, kScale, 1.0f);
-
-    std::vector<GLfloat> buffer(1 << 20);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glCallList(list);
-    const GLint used = glRenderMode(GL_RENDER);
-    glLoadIdentity();
-
-    Drawing drawing;
-    for (GLint at = 0; at < used;) {
-        const GLenum token = static_cast<GLenum>(buffer[at++]);
-        if (token != GL_POLYGON_TOKEN) {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            break;
-        }
-        const int count = static_cast<int>(buffer[at++]);
-        Triangle polygon;
-        for (int i = 0; i < count; i++, at += 2)
-            polygon.push_back(Vertex{(buffer[at] - kOrigin) / kScale, (buffer[at + 1] - kOrigin) / kScale});
-        drawing.vertices += polygon.size();
-        drawing.triangles.push_back(polygon);
-    }
-    return drawing;
-}
 
 double Area(const Triangle& t)
 {
@@ -371,3 +323,46 @@ TEST_F(FontOutlinesTest, SelectObjectSwapsTheDeviceContextsSlot)
     glDeleteLists(base, 1);
     delete dc;
 }
+
+// The faces the tests and a plain Debian system use keep every glyph whole:
+// none comes near the bounds on the work of a build, so the call succeeds
+// and every glyph with a black box draws.
+struct UsedFace {
+    const char* face;
+    int weight;
+};
+
+void PrintTo(const UsedFace& face, std::ostream* out)
+{
+    *out << face.face << " " << face.weight;
+}
+
+class FontOutlinesUsedFaceTest : public FontOutlinesTest, public ::testing::WithParamInterface<UsedFace> {};
+
+TEST_P(FontOutlinesUsedFaceTest, KeepsEveryGlyph)
+{
+    const Built font = Build(GetParam().face, GetParam().weight);
+    ASSERT_TRUE(font.result);
+    int outlined = 0;
+    for (int c = 0; c < 255; c++) {
+        const GLYPHMETRICSFLOAT& m = font.metrics[c];
+        if (m.gmfBlackBoxX == 0.0f && m.gmfBlackBoxY == 0.0f)
+            continue;
+        outlined++;
+        EXPECT_FALSE(Draw(font.base + GLuint(c)).triangles.empty()) << "code " << c;
+    }
+    EXPECT_GT(outlined, 180);  // Latin-1 has 191 printable characters
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FontOutlinesUsedFaceTest,
+    ::testing::Values(UsedFace{"Impact", FW_BOLD}, UsedFace{"DejaVu Sans", FW_BOLD},
+                      UsedFace{"DejaVu Sans", FW_NORMAL}, UsedFace{"DejaVu Serif", FW_NORMAL},
+                      UsedFace{"DejaVu Sans Mono", FW_BOLD}, UsedFace{"Liberation Sans", FW_NORMAL},
+                      UsedFace{"Liberation Serif", FW_BOLD}, UsedFace{"Liberation Mono", FW_NORMAL},
+                      UsedFace{"Kelda No Such Face", FW_BOLD}),
+    [](const ::testing::TestParamInfo<UsedFace>& info) {
+        std::string name = std::string(info.param.face) + (info.param.weight == FW_BOLD ? "Bold" : "");
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });

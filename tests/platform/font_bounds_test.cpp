@@ -9,19 +9,16 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "font_drawing.h"
 #include "font_glyph_outline.h"
+#include "font_lists.h"
 #include "font_outline_crossings.h"
-#include "test_window.h"
 #include "win_font.h"
-#include "win_handles.h"
 
 namespace {
 
@@ -70,39 +67,12 @@ std::vector<GlyphBox> ReadBoxes(const std::string& face)
     return boxes;
 }
 
-class FontBoundsTest : public ::testing::Test {
+class FontBoundsTest : public FontWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (window_.hdc)
-            return;
-        ASSERT_TRUE(OpenTestWindow(window_));
-    }
-
-    struct Built {
-        BOOL result = FALSE;
-        GLuint base = 0;
-        GLYPHMETRICSFLOAT metrics[256];
-    };
-
     // Codes 0-254 of the bold family, as the picture echo builds its font.
-    static Built Build(const char* family)
-    {
-        Built built;
-        memset(built.metrics, 0, sizeof built.metrics);
-        built.base = glGenLists(256);
-        SelectObject(window_.hdc, CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                              OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                              DEFAULT_PITCH | FF_DONTCARE, family));
-        built.result = wglUseFontOutlinesA(window_.hdc, 0, 255, built.base, 0.0f, 0.0f, WGL_FONT_POLYGONS,
-                                           built.metrics);
-        return built;
-    }
-
-    static TestWindow window_;
+    typedef BuiltFont Built;
+    static Built Build(const char* family) { return BuildFont(window_.hdc, family); }
 };
-
-TestWindow FontBoundsTest::window_;
 
 struct BeyondGlyph {
     const char* name;

@@ -1,6 +1,6 @@
 // Outline fonts through the real fontconfig, FreeType, GLU and Mesa, with no
 // display: the faces found, the glyph lists compiled and what they draw, read
-// back through GL's feedback mode (font_drawing.h).
+// back through GL's feedback mode (font_lists.h).
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "font_drawing.h"
+#include "font_lists.h"
 #include "font_face_match.h"
 #include "font_objects.h"
 #include "test_window.h"
@@ -47,37 +47,13 @@ bool Covers(const Drawing& drawing, float x, float y)
     return false;
 }
 
-HFONT Font(const char* face, int weight = FW_BOLD)
-{
-    return CreateFontA(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-class FontOutlinesTest : public ::testing::Test {
+class FontOutlinesTest : public FontWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (window_.hdc)
-            return;
-        ASSERT_TRUE(OpenTestWindow(window_));
-    }
-
     // A face's codes 0-254, as the picture echo builds them, into fresh lists.
-    struct Built {
-        BOOL result = FALSE;
-        GLuint base = 0;
-        GLYPHMETRICSFLOAT metrics[256];
-    };
-
+    typedef BuiltFont Built;
     static Built Build(const char* face, int weight = FW_BOLD, FLOAT deviation = 0.0f)
     {
-        Built built;
-        memset(built.metrics, 0x7F, sizeof built.metrics);
-        built.base = glGenLists(256);
-        SelectObject(window_.hdc, Font(face, weight));
-        built.result = wglUseFontOutlinesA(window_.hdc, 0, 255, built.base, deviation, 0.0f,
-                                           WGL_FONT_POLYGONS, built.metrics);
-        return built;
+        return BuildFont(window_.hdc, face, weight, deviation);
     }
 
     static const Built& Impact()
@@ -85,11 +61,7 @@ protected:
         static const Built built = Build("Impact");
         return built;
     }
-
-    static TestWindow window_;
 };
-
-TestWindow FontOutlinesTest::window_;
 
 }  // namespace
 
@@ -215,7 +187,7 @@ TEST_F(FontOutlinesTest, AMissingFaceFallsBackToOneWithLetters)
 
 TEST_F(FontOutlinesTest, AMissingImpactIsSetInANarrowBoldSansThenInADejaVuBold)
 {
-    const GdiFont* impact = FindGdiFont(Font("Impact"));
+    const GdiFont* impact = FindGdiFont(PictureEchoFont("Impact"));
     ASSERT_NE(impact, nullptr);
     const std::vector<FontFaceFile> faces = MatchFontFaces(*impact);
     auto file = [&](size_t i) { return faces[i].path.substr(faces[i].path.rfind('/') + 1); };
@@ -281,7 +253,7 @@ TEST_P(FontOutlinesRefusalTest, ReturnsFalseAndCompilesNothing)
     const BadCall& call = GetParam();
     HDC dc = new HDC__;  // a device context of its own, as GetDC gives one
     if (call.selectFont)
-        SelectObject(dc, Font("Impact"));
+        SelectObject(dc, PictureEchoFont("Impact"));
     const GLuint base = glGenLists(256);
     GLYPHMETRICSFLOAT metrics[256];
     memset(metrics, 0, sizeof metrics);
@@ -307,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FontOutlinesTest, SelectObjectSwapsTheDeviceContextsSlot)
 {
     HDC dc = new HDC__;
-    HFONT first = Font("Impact");
-    HFONT second = Font("DejaVu Sans");
+    HFONT first = PictureEchoFont("Impact");
+    HFONT second = PictureEchoFont("DejaVu Sans");
     EXPECT_EQ(SelectObject(dc, first), nullptr);
     EXPECT_EQ(SelectObject(dc, second), first);
     EXPECT_EQ(SelectObject(dc, nullptr), nullptr);

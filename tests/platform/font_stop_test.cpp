@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "font_drawing.h"
+#include "font_lists.h"
 #include "stop_request.h"
 #include "test_window.h"
 #include "win_font.h"
@@ -32,9 +32,7 @@ void BuildCapitalsAndReport(HDC dc)
     const GLuint base = glGenLists(26);
     GLYPHMETRICSFLOAT metrics[26];
     memset(metrics, 0, sizeof metrics);
-    SelectObject(dc, CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                 "Impact"));
+    SelectObject(dc, PictureEchoFont("Impact"));
     const BOOL result = wglUseFontOutlinesA(dc, 'A', 26, base, 0.0f, 0.0f, WGL_FONT_POLYGONS, metrics);
 
     std::string built, empty, odd;

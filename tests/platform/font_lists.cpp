@@ -1,6 +1,8 @@
-#include "font_drawing.h"
+#include "font_lists.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -9,6 +11,32 @@ const float kScale = 100.0f;
 const float kOrigin = 200.0f;
 
 }  // namespace
+
+TestWindow FontWindowTest::window_;
+
+void FontWindowTest::SetUpTestSuite()
+{
+    if (window_.hdc)
+        return;
+    ASSERT_TRUE(OpenTestWindow(window_));
+}
+
+HFONT PictureEchoFont(const char* face, int weight)
+{
+    return CreateFontA(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+BuiltFont BuildFont(HDC dc, const char* face, int weight, FLOAT deviation)
+{
+    BuiltFont built;
+    memset(built.metrics, 0x7F, sizeof built.metrics);
+    built.base = glGenLists(256);
+    SelectObject(dc, PictureEchoFont(face, weight));
+    built.result = wglUseFontOutlinesA(dc, 0, 255, built.base, deviation, 0.0f, WGL_FONT_POLYGONS,
+                                       built.metrics);
+    return built;
+}
 
 Drawing Draw(GLuint list)
 {

@@ -35,18 +35,32 @@ bool IsSymbolic(FT_Face face)
     return os2 && os2->version != 0xFFFF && (os2->sFamilyClass >> 8) == 12;
 }
 
+// FreeType's decomposition stops at a callback's nonzero result.
+const int kStop = 1;
+
 struct Flattener {
     std::vector<std::vector<FlatPoint>>* contours;
     double tolerance;  // design units
+    size_t maxPoints;
+    size_t points;
+    bool overBound;
     FlatPoint at;
 
-    void Add(double x, double y)
+    // False once the contours would hold more than maxPoints points: no
+    // glyph's curves grow its outline without end.
+    bool Add(double x, double y)
     {
         std::vector<FlatPoint>& contour = contours->back();
         if (!contour.empty() && contour.back().x == x && contour.back().y == y)
-            return;
+            return true;
+        if (points == maxPoints) {
+            overBound = true;
+            return false;
+        }
         contour.push_back(FlatPoint{x, y});
+        points++;
         at = FlatPoint{x, y};
+        return true;
     }
 
     // Segments for a curve whose second derivative is at most 'bend': the
@@ -67,14 +81,12 @@ int MoveTo(const FT_Vector* to, void* user)
 {
     Flattener& f = Of(user);
     f.contours->emplace_back();
-    f.Add(to->x, to->y);
-    return 0;
+    return f.Add(to->x, to->y) ? 0 : kStop;
 }
 
 int LineTo(const FT_Vector* to, void* user)
 {
-    Of(user).Add(to->x, to->y);
-    return 0;
+    return Of(user).Add(to->x, to->y) ? 0 : kStop;
 }
 
 int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
@@ -86,8 +98,9 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
     const int n = f.Segments(bend);
     for (int i = 1; i <= n; i++) {
         const double t = double(i) / n, s = 1.0 - t;
-        f.Add(s * s * p0.x + 2 * s * t * control->x + t * t * to->x,
-              s * s * p0.y + 2 * s * t * control->y + t * t * to->y);
+        if (!f.Add(s * s * p0.x + 2 * s * t * control->x + t * t * to->x,
+                   s * s * p0.y + 2 * s * t * control->y + t * t * to->y))
+            return kStop;
     }
     return 0;
 }
@@ -103,8 +116,9 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     for (int i = 1; i <= n; i++) {
         const double t = double(i) / n, s = 1.0 - t;
         const double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-        f.Add(a * p0.x + b * c1->x + c * c2->x + d * to->x,
-              a * p0.y + b * c1->y + c * c2->y + d * to->y);
+        if (!f.Add(a * p0.x + b * c1->x + c * c2->x + d * to->x,
+                   a * p0.y + b * c1->y + c * c2->y + d * to->y))
+            return kStop;
     }
     return 0;
 }
@@ -144,7 +158,7 @@ double OutlineFace::DesignUnit() const
     return 1.0 / impl_->face->units_per_EM;
 }
 
-bool OutlineFace::Glyph(unsigned long unicode, double tolerance, GlyphOutline& out) const
+bool OutlineFace::Glyph(unsigned long unicode, double tolerance, size_t maxPoints, GlyphOutline& out) const
 {
     FT_Face face = impl_->face;
     const FT_UInt index = FT_Get_Char_Index(face, unicode);  // 0: the missing glyph
@@ -166,10 +180,16 @@ bool OutlineFace::Glyph(unsigned long unicode, double tolerance, GlyphOutline& o
         out.originX = box.xMin / em;
         out.originY = box.yMax / em;
 
-        Flattener flattener{&out.contours, std::max(tolerance * em, 1e-3), FlatPoint{0, 0}};
+        Flattener flattener{&out.contours, std::max(tolerance * em, 1e-3), maxPoints, 0, false,
+                            FlatPoint{0, 0}};
         FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-        if (FT_Outline_Decompose(&outline, &funcs, &flattener) != 0)
-            return false;
+        if (FT_Outline_Decompose(&outline, &funcs, &flattener) != 0) {
+            if (!flattener.overBound)
+                return false;
+            out.contours.clear();
+            out.pointsOverBound = true;
+            return true;
+        }
     }
 
     // Closed implicitly: no repeated first point, nothing shorter than a triangle.

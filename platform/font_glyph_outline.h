@@ -2,6 +2,7 @@
 // and scaled so that the em square is 1.0 high.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct FlatPoint {
 struct GlyphOutline {
     std::vector<std::vector<FlatPoint>> contours;  // each closed implicitly
     bool evenOdd = false;  // fill rule of the face; nonzero otherwise
+    // The flattened outline ran past the points asked for: contours is empty,
+    // the metrics stand.
+    bool pointsOverBound = false;
     // Black box (0 for a glyph without outline), its top-left corner relative
     // to the origin, and the advance.
     double boxWidth = 0;
@@ -39,8 +43,10 @@ public:
 
     // The glyph the face maps the Unicode character to (its missing-glyph
     // symbol when it has none); curves become lines no farther than
-    // tolerance (em units) from them. False when the glyph cannot be loaded.
-    bool Glyph(unsigned long unicode, double tolerance, GlyphOutline& out) const;
+    // tolerance (em units) from them. Flattening stops once the contours
+    // hold more than maxPoints points (see pointsOverBound). False when the
+    // glyph cannot be loaded.
+    bool Glyph(unsigned long unicode, double tolerance, size_t maxPoints, GlyphOutline& out) const;
 
 private:
     struct Impl;

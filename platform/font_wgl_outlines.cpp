@@ -10,6 +10,7 @@
 
 #include "font_face_match.h"
 #include "font_glyph_outline.h"
+#include "font_outline_budget.h"
 #include "font_objects.h"
 #include "win_font.h"
 #include "win_handles.h"
@@ -150,12 +151,22 @@ BOOL wglUseFontOutlinesA(HDC dc, DWORD first, DWORD count, DWORD listBase, FLOAT
         return FALSE;
 
     const double tolerance = deviation > 0.0f ? deviation : face->DesignUnit();
+    OutlineBudget budget;
     BOOL result = TRUE;
     for (DWORD i = 0; i < count; i++) {
+        // A stop asked for: no further glyph, so the run can end by it.
+        if (dc->stopRequested && dc->stopRequested()) {
+            result = FALSE;
+            break;
+        }
         GlyphOutline glyph;
-        const bool loaded = face->Glyph(UnicodeOf(first + i), tolerance, glyph);
+        const bool loaded = face->Glyph(UnicodeOf(first + i), tolerance, budget.PointsAllowed(), glyph);
         if (!loaded)
             glyph = GlyphOutline();
+        // Beyond the bounds: empty, with its metrics and advance.
+        const bool bounded = loaded && budget.Admit(glyph);
+        if (!bounded)
+            glyph.contours.clear();
         if (metrics)
             StoreMetrics(glyph, metrics[i]);
 
@@ -164,7 +175,7 @@ BOOL wglUseFontOutlinesA(HDC dc, DWORD first, DWORD count, DWORD listBase, FLOAT
         const bool filled = FillGlyph(tess, glyph);
         glTranslatef(static_cast<GLfloat>(glyph.advanceX), static_cast<GLfloat>(glyph.advanceY), 0.0f);
         glEndList();
-        if (!loaded || !filled)
+        if (!bounded || !filled)
             result = FALSE;
     }
     gluDeleteTess(tess);

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "stop_request.h"
+
 namespace {
 
 // The one pixel format: what every window is created with (see
@@ -31,6 +33,7 @@ HDC GetDC(HWND window)
     if (!window->dc) {
         window->dc = new HDC__;
         window->dc->window = window;
+        window->dc->stopRequested = PlatformStopRequested;
     }
     return window->dc;
 }

@@ -80,5 +80,12 @@ static_assert(sizeof(GLYPHMETRICSFLOAT) == 24, "GLYPHMETRICSFLOAT keeps its Wind
 // from CreateFontA, no face with outlines is found, listBase is 0, the codes
 // run past 255 (single-byte codes of code page 1252), format is not
 // WGL_FONT_POLYGONS, deviation is negative or extrusion is not 0.
+// The work is bounded per glyph and per call (font_outline_budget.h): a
+// glyph beyond the bounds gets a list that only advances, with its metrics
+// as the face gives them; like a glyph the face cannot load or the
+// tessellator gives up on, it makes the result FALSE while the other glyphs
+// are built. Once the run's stop
+// request (SIGINT, SIGTERM) has come, no further glyph is built: FALSE, and
+// the lists and metrics not reached stay as they were.
 BOOL wglUseFontOutlinesA(HDC dc, DWORD first, DWORD count, DWORD listBase, FLOAT deviation,
                          FLOAT extrusion, int format, LPGLYPHMETRICSFLOAT metrics);

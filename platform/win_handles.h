@@ -24,6 +24,9 @@ struct HDC__ {
     HWND window = nullptr;
     int pixelFormat = 0;        // 0 until SetPixelFormat succeeds
     HGDIOBJ selected = nullptr;  // the object SelectObject put in, for text and bitmap calls
+    // The run's stop request, for the long calls a plugin library carries
+    // (outline fonts): such a library cannot link the program's own.
+    bool (*stopRequested)() = nullptr;
 };
 
 struct HGLRC__ {

@@ -14,6 +14,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev libjpeg-turbo-progs madplay ffmpeg
     xvfb xauth xfonts-base libxtst-dev
     clang libclang-rt-14-dev
+    python3-fonttools
 )
 
 packages=("${play_packages[@]}")

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console_lines.h"
 #include "file_contents.h"
 
 namespace {
@@ -188,6 +189,12 @@ PlayerResult PlayerProcess::Wait(double timeoutSeconds)
 std::string PlayerProcess::ConsoleSoFar() const
 {
     return FileContents(folder_ + "/console.txt");
+}
+
+bool PlayerProcess::ConsoleShows(const std::string& line) const
+{
+    const std::vector<std::string> lines = ConsoleLines(ConsoleSoFar());
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::string PlayerProcess::ReadConsoleLines(size_t lines, double timeoutSeconds)

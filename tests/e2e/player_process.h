@@ -57,8 +57,10 @@ public:
     bool Running();
     // Waits for the end, at most timeoutSeconds; then kills the player.
     PlayerResult Wait(double timeoutSeconds);
-    // What the console shows so far (File).
+    // What the console shows so far (File), and whether one of its lines
+    // so far is line.
     std::string ConsoleSoFar() const;
+    bool ConsoleShows(const std::string& line) const;
     // Pipe and Terminal: reads the console until it has shown the given
     // number of lines, the pipe ends or timeoutSeconds pass; returns what was
     // read (a terminal's line ends as "\n").

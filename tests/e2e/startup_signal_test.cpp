@@ -36,14 +36,6 @@ const char kScript[] = "0 600000 1 0 0 - Interference Plugin\n";
 
 const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-bool ConsoleHas(const PlayerProcess& player, const std::string& line)
-{
-    for (const std::string& shown : ConsoleLines(player.ConsoleSoFar()))
-        if (shown == line)
-            return true;
-    return false;
-}
-
 // The player's main thread waits for the soundtrack FIFO's writer.
 bool WaitsForTheFifo(pid_t pid)
 {
@@ -136,10 +128,10 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
         case Moment::kAtExec:
             return IsPlayer(player.Pid(), folder_.PlayerPath());
         case Moment::kAfterBanner:
-            return ConsoleHas(player, "Orvan Demo Player VORNEX");
+            return player.ConsoleShows("Orvan Demo Player VORNEX");
         case Moment::kBeforeScriptBox:
         case Moment::kHugeScript:
-            return ConsoleHas(player, "Loading and post-processing demo script...");
+            return player.ConsoleShows("Loading and post-processing demo script...");
         case Moment::kSoundtrackFifo:
             return WaitsForTheFifo(player.Pid());
         }
@@ -268,7 +260,7 @@ TEST_P(IgnoredSignal, LeavesTheStartUpGoingAndTheRunPlays)
         player.reset(new PlayerProcess(folder_.Path(), VideoDriver::Xvfb, Environment()));
     }
     const double deadline = MonotonicSeconds() + kTimeout;
-    while (player->Running() && !ConsoleHas(*player, "Loading Effect Plugins...") &&
+    while (player->Running() && !player->ConsoleShows("Loading Effect Plugins...") &&
            MonotonicSeconds() < deadline)
         usleep(1000);
     ASSERT_TRUE(player->Running()) << Show(player->Wait(1.0));

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "console_lines.h"
 
 void SwitchingDesktop::SetUp()
 {
@@ -33,9 +32,8 @@ bool SwitchingDesktop::WaitForLine(PlayerProcess& player, const std::string& lin
 {
     const double deadline = MonotonicSeconds() + timeoutSeconds;
     while (player.Running() && MonotonicSeconds() < deadline) {
-        for (const std::string& shown : ConsoleLines(player.ConsoleSoFar()))
-            if (shown == line)
-                return true;
+        if (player.ConsoleShows(line))
+            return true;
         usleep(1000);
     }
     return false;

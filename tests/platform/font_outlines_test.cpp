@@ -1,6 +1,6 @@
 // Outline fonts through the real fontconfig, FreeType, GLU and Mesa, with no
 // display: the faces found, the glyph lists compiled and what they draw, read
-// back through GL's feedback mode.
+// back through GL's feedback mode (font_lists.h).
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "font_lists.h"
 #include "font_face_match.h"
 #include "font_objects.h"
 #include "test_window.h"
@@ -19,55 +20,6 @@
 #include "win_handles.h"
 
 namespace {
-
-struct Vertex {
-    float x, y;
-};
-typedef std::vector<Vertex> Triangle;
-
-// What one display list draws, in the units it was compiled in: an
-// orthographic view that maps one em to 100 pixels, from (200, 200).
-struct Drawing {
-    std::vector<Triangle> triangles;
-    size_t vertices = 0;
-};
-
-const float kScale = 100.0f;
-const float kOrigin = 200.0f;
-
-Drawing Draw(GLuint list)
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(kOrigin, kOrigin, 0.0f);
-    glScalef(kScale, kScale, 1.0f);
-
-    std::vector<GLfloat> buffer(1 << 20);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glCallList(list);
-    const GLint used = glRenderMode(GL_RENDER);
-    glLoadIdentity();
-
-    Drawing drawing;
-    for (GLint at = 0; at < used;) {
-        const GLenum token = static_cast<GLenum>(buffer[at++]);
-        if (token != GL_POLYGON_TOKEN) {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            break;
-        }
-        const int count = static_cast<int>(buffer[at++]);
-        Triangle polygon;
-        for (int i = 0; i < count; i++, at += 2)
-            polygon.push_back(Vertex{(buffer[at] - kOrigin) / kScale, (buffer[at + 1] - kOrigin) / kScale});
-        drawing.vertices += polygon.size();
-        drawing.triangles.push_back(polygon);
-    }
-    return drawing;
-}
 
 double Area(const Triangle& t)
 {
@@ -95,37 +47,13 @@ bool Covers(const Drawing& drawing, float x, float y)
     return false;
 }
 
-HFONT Font(const char* face, int weight = FW_BOLD)
-{
-    return CreateFontA(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-class FontOutlinesTest : public ::testing::Test {
+class FontOutlinesTest : public FontWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (window_.hdc)
-            return;
-        ASSERT_TRUE(OpenTestWindow(window_));
-    }
-
     // A face's codes 0-254, as the picture echo builds them, into fresh lists.
-    struct Built {
-        BOOL result = FALSE;
-        GLuint base = 0;
-        GLYPHMETRICSFLOAT metrics[256];
-    };
-
+    typedef BuiltFont Built;
     static Built Build(const char* face, int weight = FW_BOLD, FLOAT deviation = 0.0f)
     {
-        Built built;
-        memset(built.metrics, 0x7F, sizeof built.metrics);
-        built.base = glGenLists(256);
-        SelectObject(window_.hdc, Font(face, weight));
-        built.result = wglUseFontOutlinesA(window_.hdc, 0, 255, built.base, deviation, 0.0f,
-                                           WGL_FONT_POLYGONS, built.metrics);
-        return built;
+        return BuildFont(window_.hdc, face, weight, deviation);
     }
 
     static const Built& Impact()
@@ -133,11 +61,7 @@ protected:
         static const Built built = Build("Impact");
         return built;
     }
-
-    static TestWindow window_;
 };
-
-TestWindow FontOutlinesTest::window_;
 
 }  // namespace
 
@@ -263,7 +187,7 @@ TEST_F(FontOutlinesTest, AMissingFaceFallsBackToOneWithLetters)
 
 TEST_F(FontOutlinesTest, AMissingImpactIsSetInANarrowBoldSansThenInADejaVuBold)
 {
-    const GdiFont* impact = FindGdiFont(Font("Impact"));
+    const GdiFont* impact = FindGdiFont(PictureEchoFont("Impact"));
     ASSERT_NE(impact, nullptr);
     const std::vector<FontFaceFile> faces = MatchFontFaces(*impact);
     auto file = [&](size_t i) { return faces[i].path.substr(faces[i].path.rfind('/') + 1); };
@@ -329,7 +253,7 @@ TEST_P(FontOutlinesRefusalTest, ReturnsFalseAndCompilesNothing)
     const BadCall& call = GetParam();
     HDC dc = new HDC__;  // a device context of its own, as GetDC gives one
     if (call.selectFont)
-        SelectObject(dc, Font("Impact"));
+        SelectObject(dc, PictureEchoFont("Impact"));
     const GLuint base = glGenLists(256);
     GLYPHMETRICSFLOAT metrics[256];
     memset(metrics, 0, sizeof metrics);
@@ -355,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FontOutlinesTest, SelectObjectSwapsTheDeviceContextsSlot)
 {
     HDC dc = new HDC__;
-    HFONT first = Font("Impact");
-    HFONT second = Font("DejaVu Sans");
+    HFONT first = PictureEchoFont("Impact");
+    HFONT second = PictureEchoFont("DejaVu Sans");
     EXPECT_EQ(SelectObject(dc, first), nullptr);
     EXPECT_EQ(SelectObject(dc, second), first);
     EXPECT_EQ(SelectObject(dc, nullptr), nullptr);
@@ -371,3 +295,46 @@ TEST_F(FontOutlinesTest, SelectObjectSwapsTheDeviceContextsSlot)
     glDeleteLists(base, 1);
     delete dc;
 }
+
+// The faces the tests and a plain Debian system use keep every glyph whole:
+// none comes near the bounds on the work of a build, so the call succeeds
+// and every glyph with a black box draws.
+struct UsedFace {
+    const char* face;
+    int weight;
+};
+
+void PrintTo(const UsedFace& face, std::ostream* out)
+{
+    *out << face.face << " " << face.weight;
+}
+
+class FontOutlinesUsedFaceTest : public FontOutlinesTest, public ::testing::WithParamInterface<UsedFace> {};
+
+TEST_P(FontOutlinesUsedFaceTest, KeepsEveryGlyph)
+{
+    const Built font = Build(GetParam().face, GetParam().weight);
+    ASSERT_TRUE(font.result);
+    int outlined = 0;
+    for (int c = 0; c < 255; c++) {
+        const GLYPHMETRICSFLOAT& m = font.metrics[c];
+        if (m.gmfBlackBoxX == 0.0f && m.gmfBlackBoxY == 0.0f)
+            continue;
+        outlined++;
+        EXPECT_FALSE(Draw(font.base + GLuint(c)).triangles.empty()) << "code " << c;
+    }
+    EXPECT_GT(outlined, 180);  // Latin-1 has 191 printable characters
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FontOutlinesUsedFaceTest,
+    ::testing::Values(UsedFace{"Impact", FW_BOLD}, UsedFace{"DejaVu Sans", FW_BOLD},
+                      UsedFace{"DejaVu Sans", FW_NORMAL}, UsedFace{"DejaVu Serif", FW_NORMAL},
+                      UsedFace{"DejaVu Sans Mono", FW_BOLD}, UsedFace{"Liberation Sans", FW_NORMAL},
+                      UsedFace{"Liberation Serif", FW_BOLD}, UsedFace{"Liberation Mono", FW_NORMAL},
+                      UsedFace{"Kelda No Such Face", FW_BOLD}),
+    [](const ::testing::TestParamInfo<UsedFace>& info) {
+        std::string name = std::string(info.param.face) + (info.param.weight == FW_BOLD ? "Bold" : "");
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });

@@ -138,17 +138,15 @@ TEST_P(BoxSignal, ClosesTheBoxAndEndsThePlayer)
     const std::vector<pid_t> boxes = WaitForBox(player, server.Display(), Caption(c.box));
     ASSERT_FALSE(boxes.empty()) << "no box waited (the X box needs xfonts-base)\n"
                                 << Show(player.Wait(1.0));
-    ASSERT_EQ(0, kill(player.Pid(), c.signal));
-    const double sent = MonotonicSeconds();
-    PlayerResult run = player.Wait(kTimeout);
-    const double ended = MonotonicSeconds();
+    double took = 0;
+    PlayerResult run = player.SignalAndWait(c.signal, kTimeout, &took);
 
     if (c.signal == SIGKILL) {
         EXPECT_EQ(SIGKILL, run.signal) << Show(run);
     } else {
         // Start-up stops at the signal and ends the player by it: nothing played.
         EXPECT_EQ(c.signal, run.signal) << Show(run);
-        EXPECT_LT(ended - sent, 10.0) << Show(run);
+        EXPECT_LT(took, 10.0) << Show(run);
         const std::vector<std::string> lines = ConsoleLines(run.console);
         const std::vector<std::string> end = {
             c.box == Box::kFullscreen ? "ERROR: Cannot go fullscreen!"
@@ -200,13 +198,11 @@ TEST(BoxSignalFallback, ZenityForkedAfterTheSignalIsEndedToo)
                           {"PATH", folder.Path() + "/bin:" + (path ? path : "/usr/bin:/bin")}});
     const std::vector<pid_t> boxes = WaitForBox(player, server.Display(), "ERROR");
     ASSERT_FALSE(boxes.empty()) << "no box waited\n" << Show(player.Wait(1.0));
-    ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
-    const double sent = MonotonicSeconds();
-    PlayerResult run = player.Wait(kTimeout);
-    const double ended = MonotonicSeconds();
+    double took = 0;
+    PlayerResult run = player.SignalAndWait(SIGTERM, kTimeout, &took);
 
     EXPECT_EQ(SIGTERM, run.signal) << Show(run);
-    EXPECT_LT(ended - sent, 10.0) << Show(run);
+    EXPECT_LT(took, 10.0) << Show(run);
     const std::string zenity = FileContents(noted);
     if (!zenity.empty()) {
         const pid_t zenityPid = pid_t(atol(zenity.c_str()));

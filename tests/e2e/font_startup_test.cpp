@@ -107,13 +107,11 @@ TEST_F(CraftedImpact, SigtermWhileTheFontBuildsEndsThePlayerByIt)
     ASSERT_TRUE(player.Running()) << Show(player.Wait(1.0));
     ASSERT_TRUE(building()) << Show(player.Wait(1.0));
 
-    ASSERT_EQ(0, kill(player.Pid(), SIGTERM));
-    const double sent = MonotonicSeconds();
-    PlayerResult run = player.Wait(kTimeout);
-    const double ended = MonotonicSeconds();
+    double took = 0;
+    PlayerResult run = player.SignalAndWait(SIGTERM, kTimeout, &took);
 
     EXPECT_EQ(SIGTERM, run.signal) << Show(run);
-    EXPECT_LT(ended - sent, kEndsWithin) << Show(run);
+    EXPECT_LT(took, kEndsWithin) << Show(run);
     const std::vector<std::string> lines = ConsoleLines(run.console);
     ASSERT_FALSE(lines.empty()) << Show(run);
     EXPECT_EQ(StartUpStopLine(SIGTERM), lines.back()) << Show(run);

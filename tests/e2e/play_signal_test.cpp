@@ -47,16 +47,6 @@ protected:
         return folder_.WriteScript(script) && folder_.WriteSoundtrack(soundtrackMs);
     }
 
-    // Sends signal and waits for the end; how long the end took.
-    static PlayerResult StopAndWait(PlayerProcess& player, int signal, double* took)
-    {
-        EXPECT_EQ(0, kill(player.Pid(), signal));
-        const double sent = MonotonicSeconds();
-        PlayerResult run = player.Wait(kTimeout);
-        *took = MonotonicSeconds() - sent;
-        return run;
-    }
-
     // Waits until the player's main thread waits in a write.
     static bool WaitForHeldWrite(PlayerProcess& player)
     {
@@ -84,7 +74,7 @@ TEST_P(PlayStops, RunTheShutdownAndGiveTheDisplayBack)
     ASSERT_TRUE(WaitForLine(player, "entering mainloop", kTimeout)) << Show(player.Wait(1.0));
     ExpectMode(640, 480, "during play");
     double took = 0;
-    PlayerResult run = StopAndWait(player, signal, &took);
+    PlayerResult run = player.SignalAndWait(signal, kTimeout, &took);
 
     if (signal == SIGQUIT) {
         EXPECT_EQ(SIGQUIT, run.signal) << Show(run);
@@ -202,7 +192,7 @@ TEST_P(HeldConsole, DoesNotHoldAStop)
         ASSERT_TRUE(WaitForHeldWrite(player)) << Show(player.Wait(1.0));
     }
     double took = 0;
-    PlayerResult run = StopAndWait(player, c.signal, &took);
+    PlayerResult run = player.SignalAndWait(c.signal, kTimeout, &took);
 
     if (c.inPlay) {
         ASSERT_TRUE(run.exited) << Show(run);

@@ -186,6 +186,15 @@ PlayerResult PlayerProcess::Wait(double timeoutSeconds)
     return result;
 }
 
+PlayerResult PlayerProcess::SignalAndWait(int signal, double timeoutSeconds, double* took)
+{
+    const bool sent = pid_ > 0 && kill(pid_, signal) == 0;
+    const double start = MonotonicSeconds();
+    PlayerResult result = Wait(timeoutSeconds);
+    *took = sent ? MonotonicSeconds() - start : timeoutSeconds;
+    return result;
+}
+
 std::string PlayerProcess::ConsoleSoFar() const
 {
     return FileContents(folder_ + "/console.txt");

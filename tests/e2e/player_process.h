@@ -57,6 +57,9 @@ public:
     bool Running();
     // Waits for the end, at most timeoutSeconds; then kills the player.
     PlayerResult Wait(double timeoutSeconds);
+    // Sends signal, then waits as Wait does; *took is the time from the
+    // signal to the end (the whole timeout when the signal cannot be sent).
+    PlayerResult SignalAndWait(int signal, double timeoutSeconds, double* took);
     // What the console shows so far (File), and whether one of its lines
     // so far is line.
     std::string ConsoleSoFar() const;

@@ -147,13 +147,11 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
     ASSERT_TRUE(player.Running()) << Show(player.Wait(1.0));
     if (c.switched)
         ExpectMode(640, 480, "when the signal is sent");
-    ASSERT_EQ(0, kill(player.Pid(), signal));
-    const double sent = MonotonicSeconds();
-    PlayerResult run = player.Wait(kTimeout);
-    const double ended = MonotonicSeconds();
+    double took = 0;
+    PlayerResult run = player.SignalAndWait(signal, kTimeout, &took);
 
     EXPECT_EQ(signal, run.signal) << Show(run);
-    EXPECT_LT(ended - sent, kEndsWithin) << Show(run);
+    EXPECT_LT(took, kEndsWithin) << Show(run);
     const std::vector<std::string> lines = ConsoleLines(run.console);
     if (c.moment == Moment::kAtExec) {
         // Before main the default disposition ends it, with nothing logged.

@@ -84,8 +84,8 @@ static_assert(sizeof(GLYPHMETRICSFLOAT) == 24, "GLYPHMETRICSFLOAT keeps its Wind
 // glyph beyond the bounds gets a list that only advances, with its metrics
 // as the face gives them; like a glyph the face cannot load or the
 // tessellator gives up on, it makes the result FALSE while the other glyphs
-// are built. Once the run's stop
-// request (SIGINT, SIGTERM) has come, no further glyph is built: FALSE, and
-// the lists and metrics not reached stay as they were.
+// are built. Once the run's stop request (a stop signal) has come, no further
+// glyph is built: FALSE, and the lists and metrics not reached stay as they
+// were.
 BOOL wglUseFontOutlinesA(HDC dc, DWORD first, DWORD count, DWORD listBase, FLOAT deviation,
                          FLOAT extrusion, int format, LPGLYPHMETRICSFLOAT metrics);

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "fsound.h"
+#include "host_file.h"
 #include "host_path.h"
 #include "orvan_core.h"
 #include "player_globals.h"
 #include "standard_output.h"
 #include "startup_stop.h"
-#include "waited_open.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool StartSoundtrack(int32_t* streamLength)
     FSOUND_Stream_SetBufferSize(100);
 
     StopStartUpIfAsked();
-    FILE* file = PlatformOpenForReading(PosixPath(kSoundtrackFile).c_str());
+    FILE* file = OpenFileWaitingUnlessStopped(PosixPath(kSoundtrackFile));
     StopStartUpIfAsked();  // a wait that a stop signal ended (a FIFO with no writer)
     if (!file)
         return Fail("File Not Found\n");

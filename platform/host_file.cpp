@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "stop_request.h"
+
 namespace {
 
 // The descriptor closed on every way out, bad_alloc included.
@@ -41,30 +43,55 @@ bool ReadFully(int fd, uint8_t* into, size_t size)
     return true;
 }
 
-}  // namespace
-
-int OpenRegularFileDescriptor(const std::string& path, uint64_t* size)
+// Opens path for reading without waiting for it: without O_NONBLOCK opening
+// a FIFO would wait for a writer; without O_NOCTTY a terminal of that name
+// would become the controlling terminal of a process that has none. -1 when
+// it does not open or cannot be told apart.
+int OpenWithoutWaiting(const std::string& path, struct stat* info)
 {
-    // Without O_NONBLOCK opening a FIFO would wait for a writer; without
-    // O_NOCTTY a terminal of that name would become the controlling terminal
-    // of a process that has none, though it is closed again at once.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    if (fd >= 0 && fstat(fd, info) != 0) {
         close(fd);
         return -1;
     }
-    // A regular file: the caller gets an ordinary blocking descriptor, as
-    // the flag was only for the open.
+    return fd;
+}
+
+// The flag was only for the open: the caller gets an ordinary blocking
+// descriptor, or -1 (fd closed) when it cannot have one.
+int Blocking(int fd)
+{
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }
-    *size = static_cast<uint64_t>(info.st_size);
     return fd;
+}
+
+// A stream on fd, or NULL with fd closed.
+FILE* StreamOf(int fd)
+{
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : NULL;
+    if (!file && fd >= 0)
+        close(fd);
+    return file;
+}
+
+}  // namespace
+
+int OpenRegularFileDescriptor(const std::string& path, uint64_t* size)
+{
+    struct stat info;
+    const int fd = OpenWithoutWaiting(path, &info);
+    if (fd < 0)
+        return -1;
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+        close(fd);
+        return -1;
+    }
+    *size = static_cast<uint64_t>(info.st_size);
+    return Blocking(fd);
 }
 
 bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& contents,
@@ -97,11 +124,21 @@ bool ReadFileStart(const std::string& path, size_t count, std::vector<uint8_t>& 
 FILE* OpenRegularFile(const std::string& path)
 {
     uint64_t size = 0;
-    const int fd = OpenRegularFileDescriptor(path, &size);
+    return StreamOf(OpenRegularFileDescriptor(path, &size));
+}
+
+FILE* OpenFileWaitingUnlessStopped(const std::string& path)
+{
+    // A blocking open of a FIFO cannot be told to give up when a signal came
+    // just before it. Opened without blocking, the wait moves to a poll that
+    // lets the stop signals in only while it waits.
+    struct stat info;
+    const int fd = OpenWithoutWaiting(path, &info);
     if (fd < 0)
         return NULL;
-    FILE* file = fdopen(fd, "rb");
-    if (!file)
+    if (!S_ISREG(info.st_mode) && !PlatformWaitReadable(fd)) {
         close(fd);
-    return file;
+        return NULL;
+    }
+    return StreamOf(Blocking(fd));
 }

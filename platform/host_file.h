@@ -1,5 +1,6 @@
-// Whole files in memory, for loaders that check a file's bytes before a
-// library decodes it.
+// Opening files without being held by what is not a regular file, and whole
+// files in memory, for loaders that check a file's bytes before a library
+// decodes it.
 #pragma once
 
 #include <cstddef>
@@ -36,3 +37,9 @@ int OpenRegularFileDescriptor(const std::string& path, uint64_t* size);
 // NULL for anything else (a FIFO, a device or a folder, which are never
 // waited on) or when it does not open.
 FILE* OpenRegularFile(const std::string& path);
+
+// fopen(path, "rb") for a file that may make its reader wait, such as a FIFO
+// waiting for its writer, except that any stop signal (stop_request.h) ends
+// the wait, one that came just before it too: NULL then, as for a file that
+// does not open. A regular file never waits.
+FILE* OpenFileWaitingUnlessStopped(const std::string& path);

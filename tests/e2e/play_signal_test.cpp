@@ -4,9 +4,7 @@
 // desktop its mode back, and none waits on a console that cannot be written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -115,12 +113,7 @@ TEST_P(ClosedTerminal, EndsThePlayerWithTheDisplayBack)
     const Closing& c = GetParam();
     ASSERT_TRUE(Prepare(kScript));
     if (!c.inPlay) {
-        // Over seven million records: the start-up is still reading them.
-        const std::string script = folder_.Path() + "/kelda.kvd";
-        const int fd = open(script.c_str(), O_WRONLY | O_TRUNC);
-        const unsigned char count[4] = {0xFF, 0xFF, 0xFF, 0x7F};
-        ASSERT_TRUE(fd >= 0 && write(fd, count, 4) == 4 && ftruncate(fd, off_t(4) << 30) == 0);
-        close(fd);
+        ASSERT_TRUE(folder_.WriteHugeScript());  // the start-up is still reading it
     }
     PlayerProcess player(folder_.Path(), VideoDriver::Xvfb, Environment(), ConsoleSink::Terminal);
     const char* reached = c.inPlay ? "entering mainloop" : "Loading and post-processing demo script...";
@@ -186,9 +179,9 @@ TEST_P(HeldConsole, DoesNotHoldAStop)
     if (c.sink == ConsoleSink::Terminal) {
         ASSERT_TRUE(player.HoldConsole());
     }
-    if (c.inPlay && c.sink == ConsoleSink::Terminal) {
-        // Nothing is written during play: the shutdown's first line is held.
-    } else {
+    // Nothing is written during play on a terminal: there the shutdown's
+    // first line is the one held.
+    if (!c.inPlay || c.sink != ConsoleSink::Terminal) {
         ASSERT_TRUE(WaitForHeldWrite(player)) << Show(player.Wait(1.0));
     }
     double took = 0;

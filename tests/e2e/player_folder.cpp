@@ -84,6 +84,18 @@ bool PlayerFolder::WriteScript(const std::string& timeline)
            RunTool({KVD_MAKE, text, path_ + "/kelda.kvd"});
 }
 
+bool PlayerFolder::WriteHugeScript()
+{
+    const std::string path = path_ + "/kelda.kvd";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const unsigned char count[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    const bool written = write(fd, count, sizeof count) == 4 && ftruncate(fd, off_t(4) << 30) == 0;
+    close(fd);
+    return written;
+}
+
 bool PlayerFolder::WriteSoundtrack(int milliseconds)
 {
     const long frames = long(milliseconds) * 44100 / 1000;

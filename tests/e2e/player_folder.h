@@ -21,6 +21,10 @@ public:
     bool AddPlugin(const std::string& name);
     // Writes kelda.kvd from a text timeline with the project's kvd_make.
     bool WriteScript(const std::string& timeline);
+    // A kelda.kvd whose count promises 2^31 - 1 records, with 4 GiB of zeros
+    // after it, made sparse: over seven million records the loader keeps,
+    // so a start-up stays in the loader for as long as the test needs.
+    bool WriteHugeScript();
     // A generated MP3 of the given length as data/mellot.mp3.
     bool WriteSoundtrack(int milliseconds);
     // Any bytes as the file at relative path (folders made as needed).

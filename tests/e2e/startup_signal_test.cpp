@@ -7,7 +7,6 @@
 // display back as well.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -51,29 +50,12 @@ bool IsPlayer(pid_t pid, const std::string& path)
     return n > 0 && std::string(target, size_t(n)) == path;
 }
 
-// A count that promises 2^31 - 1 records and 4 GiB of zeros after it, made
-// sparse: over seven million records that the loader keeps. A loader that
-// stops only once it has read them all says so ("...ends after 7838628 of its
-// 2147483647 events...") and goes on to "Post Processing Script....", however
-// fast the machine reads them.
-bool WriteHugeScript(PlayerFolder& folder)
-{
-    const std::string path = folder.Path() + "/kelda.kvd";
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const unsigned char count[4] = {0xFF, 0xFF, 0xFF, 0x7F};
-    const bool written = write(fd, count, sizeof count) == 4 &&
-                         ftruncate(fd, off_t(4) << 30) == 0;
-    close(fd);
-    return written;
-}
-
 enum class Moment {
     kAtExec,           // as soon as the process is the player
     kAfterBanner,      // the console's first line of the player's own
     kBeforeScriptBox,  // no kelda.kvd: just before (or while) its box shows
-    kHugeScript,       // reading a kelda.kvd of 4 GiB
+    kHugeScript,       // reading a kelda.kvd of 4 GiB (a loader that stops only
+                       // at its end goes on to "Post Processing Script....")
     kSoundtrackFifo,   // waiting for data/mellot.mp3, a FIFO with no writer
 };
 
@@ -110,7 +92,7 @@ TEST_P(StartUpStops, EndsThePlayerByTheSignalWithTheDisplayBack)
     const int signal = std::get<1>(GetParam());
     const bool script = c.moment == Moment::kHugeScript || c.moment == Moment::kSoundtrackFifo;
     if (c.moment == Moment::kHugeScript) {
-        ASSERT_TRUE(WriteHugeScript(folder_));
+        ASSERT_TRUE(folder_.WriteHugeScript());
     } else if (script) {
         ASSERT_TRUE(folder_.WriteScript(kScript));
     }
